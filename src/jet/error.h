@@ -1,0 +1,47 @@
+// The one exception type of the Jet engine: a Jet error number and a message that names
+// the base, and where it matters the table and the page.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace jet {
+
+// Jet's own error numbers, as callers test them.
+enum ErrorNumber : int {
+  kNullAsText = 94,            // a Null read where text is expected
+  kNoCurrentRecord = 3021,
+  kDuplicateKey = 3022,
+  kFileNotFound = 3024,
+  kNotValidPassword = 3031,
+  kFileInUse = 3045,           // the base is held open by another program
+  kCorrupt = 3049,             // the base is damaged
+  kCannotOpen = 3051,          // opened exclusively elsewhere, or no permission (read-only)
+  kPathNotFound = 3044,
+  kInvalidFileName = 3055,
+  kTooFewParameters = 3061,    // an unknown name in a statement's condition or order
+  kSyntaxError = 3075,
+  kTableNotFound = 3078,
+  kFieldTooSmall = 3163,
+  kNoMatchingKey = 3201,       // an enforced relationship has no matching record
+  kItemNotFound = 3265,
+  kRequired = 3314,
+  kZeroLength = 3315,
+  kNotDatabase = 3343,
+  kConversion = 3421,
+  kTypeMismatch = 3464,
+  kFileExists = 3204,
+  kNotSupported = 3251,        // an operation the engine refuses rather than guess
+  kDiskIo = 3043,
+};
+
+class Error : public std::runtime_error {
+ public:
+  Error(int number, const std::string& message) : std::runtime_error(message), number_(number) {}
+  int number() const noexcept { return number_; }
+
+ private:
+  int number_;
+};
+
+}  // namespace jet

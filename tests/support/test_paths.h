@@ -1,0 +1,44 @@
+// Paths and small helpers shared by every test executable.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// ../shared/jet beside the repository (the Access-made reference files).
+std::filesystem::path jetDir();
+// Every .mdb of corpus/jet3 and corpus/jet4, sorted.
+std::vector<std::filesystem::path> corpusFiles();
+std::filesystem::path corpusFile(const std::string& name);  // "jet3/testV1997.mdb"
+// Folder of the built executables (quillon-mdb, quillon).
+std::filesystem::path binDir();
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  // Copies `source` into the folder (writable) and returns the copy's path.
+  std::filesystem::path copy(const std::filesystem::path& source) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct CommandResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+// Runs a shell command line; standard output and error are captured.
+CommandResult run(const std::string& commandLine);
+// Quotes an argument for the shell.
+std::string shellQuote(const std::string& arg);
+bool haveCommand(const std::string& name);
+
+}  // namespace testsupport
