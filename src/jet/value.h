@@ -44,11 +44,14 @@ struct Guid {
   bool operator==(const Guid&) const = default;
 };
 
+// 128-bit unsigned integer (a compiler extension: __extension__ keeps -Wpedantic quiet).
+__extension__ typedef unsigned __int128 UInt128;
+
 struct Decimal {
   bool negative = false;
   uint8_t precision = 18;
   uint8_t scale = 0;
-  unsigned __int128 mantissa = 0;  // value = ±mantissa / 10^scale
+  UInt128 mantissa = 0;  // value = ±mantissa / 10^scale
   bool operator==(const Decimal&) const = default;
 };
 

@@ -1,0 +1,67 @@
+// quillon-mdb: reads Jet bases from the command line. Sub-commands live in cmd_<name>.cc and
+// register through CommandRegistrar (command.h). CSV output is shared through csv_out.h:
+// writeCsv(std::ostream&, const jet::TableDef&, const std::vector<jet::Row>&) and the
+// streaming CsvWriter.
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "command.h"
+#include "jet/error.h"
+
+namespace {
+
+std::vector<Command>& registry() {
+  static std::vector<Command> list;
+  return list;
+}
+
+void usage(std::ostream& out) {
+  out << "usage: quillon-mdb COMMAND ARGS...\n";
+  for (const Command& c : commands()) out << "  quillon-mdb " << c.usage << "\n";
+}
+
+}  // namespace
+
+CommandRegistrar::CommandRegistrar(const char* name, const char* use,
+                                   int (*fn)(const std::vector<std::string>& args)) {
+  registry().push_back(Command{name, use, fn});
+}
+
+const std::vector<Command>& commands() {
+  auto& list = registry();
+  std::sort(list.begin(), list.end(),
+            [](const Command& a, const Command& b) { return std::strcmp(a.name, b.name) < 0; });
+  return list;
+}
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+    usage(argc < 2 ? std::cerr : std::cout);
+    return argc < 2 ? 2 : 0;
+  }
+  for (const Command& c : commands()) {
+    if (std::strcmp(c.name, argv[1]) != 0) continue;
+    std::vector<std::string> args(argv + 2, argv + argc);
+    try {
+      int status = c.fn(args);
+      std::cout.flush();
+      return status;
+    } catch (const jet::Error& e) {
+      std::cout.flush();
+      std::cerr << "quillon-mdb: erreur " << e.number() << " : " << e.what() << "\n";
+      return 1;
+    } catch (const std::exception& e) {
+      std::cout.flush();
+      std::cerr << "quillon-mdb: " << e.what() << "\n";
+      return 1;
+    }
+  }
+  std::cerr << "quillon-mdb: commande inconnue « " << argv[1] << " »\n";
+  usage(std::cerr);
+  return 2;
+}
