@@ -1,0 +1,168 @@
+#include "platform/wine_paths.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "jet/error.h"
+#include "support/test_paths.h"
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::Field;
+
+namespace {
+
+// Sets an environment variable for the life of the object and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) ::setenv(name, value->c_str(), 1);
+    else ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+QString q(const fs::path& p) { return QString::fromStdString(p.string()); }
+QString canonical(const QString& p) { return QFileInfo(p).canonicalFilePath(); }
+
+void touch(const fs::path& p) {
+  fs::create_directories(p.parent_path());
+  QFile f(q(p));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+}
+
+// A Wine prefix as Wine lays it out: dosdevices/c: -> ../drive_c, d: -> a data folder,
+// plus the raw-device and serial-port entries that are not drives.
+class WinePrefixTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    prefix_ = tmp_.path() / "prefix";
+    fs::create_directories(prefix_ / "dosdevices");
+    fs::create_directories(prefix_ / "drive_c");
+    fs::create_directories(tmp_.path() / "data");
+    fs::create_directory_symlink("../drive_c", prefix_ / "dosdevices" / "c:");
+    fs::create_directory_symlink(tmp_.path() / "data", prefix_ / "dosdevices" / "d:");
+    fs::create_symlink("/dev/null", prefix_ / "dosdevices" / "c::");
+    fs::create_symlink("/dev/null", prefix_ / "dosdevices" / "com1");
+    touch(prefix_ / "drive_c" / "Orvaline" / "orvaline.mdb");
+    touch(prefix_ / "drive_c" / "École" / "liste.txt");
+    env_.emplace("WINEPREFIX", prefix_.string());
+  }
+  QString driveC(const std::string& rest) { return canonical(q(prefix_ / "drive_c" / rest)); }
+
+  testsupport::TempDir tmp_;
+  fs::path prefix_;
+  std::optional<ScopedEnv> env_;
+};
+
+TEST_F(WinePrefixTest, ResolvesEachComponentWithoutRegardToCase) {
+  const QString want = driveC("Orvaline/orvaline.mdb");
+  for (const char* dos : {"c:\\ORVALINE\\ORVALINE.MDB", "C:\\orvaline\\Orvaline.mdb",
+                          "c:/Orvaline/orvaline.mdb", "c:\\\\ORVALINE\\\\orvaline.MDB",
+                          "c:ORVALINE\\ORVALINE.MDB"}) {
+    QString got = platform::resolveDosPath(QString::fromUtf8(dos));
+    EXPECT_TRUE(QFileInfo::exists(got)) << dos << " -> " << got.toStdString();
+    EXPECT_EQ(canonical(got), want) << dos;
+  }
+  // Case folding goes beyond ASCII: Wine matches "ÉCOLE" to "École".
+  EXPECT_EQ(canonical(platform::resolveDosPath(QStringLiteral("c:\\ÉCOLE\\LISTE.TXT"))),
+            driveC("École/liste.txt"));
+}
+
+TEST_F(WinePrefixTest, MissingComponentsKeepTheirSpelling) {
+  // A base still to be created: its existing folders are matched, the rest is kept as typed.
+  QString got = platform::resolveDosPath(QStringLiteral("c:\\ORVALINE\\Nouveau\\Base.MDB"));
+  EXPECT_TRUE(got.endsWith(QStringLiteral("/Orvaline/Nouveau/Base.MDB"))) << got.toStdString();
+  EXPECT_EQ(canonical(QFileInfo(got).path().chopped(QStringLiteral("/Nouveau").size())),
+            driveC("Orvaline"));
+  // Below a missing folder nothing is matched even if a like-named entry exists elsewhere.
+  got = platform::resolveDosPath(QStringLiteral("c:\\Absent\\ORVALINE"));
+  EXPECT_TRUE(got.endsWith(QStringLiteral("/Absent/ORVALINE"))) << got.toStdString();
+}
+
+TEST_F(WinePrefixTest, ExactSpellingWinsOverOtherCase) {
+  touch(prefix_ / "drive_c" / "Base" / "x");
+  touch(prefix_ / "drive_c" / "BASE" / "y");
+  EXPECT_EQ(canonical(platform::resolveDosPath(QStringLiteral("c:\\BASE\\y"))), driveC("BASE/y"));
+  EXPECT_EQ(canonical(platform::resolveDosPath(QStringLiteral("c:\\Base\\x"))), driveC("Base/x"));
+}
+
+TEST_F(WinePrefixTest, PathsWithoutDriveLetterAreLeftAlone) {
+  for (const char* p : {"/tmp/ORVALINE.MDB", "relative\\name.mdb", "", "\\\\server\\share\\a.mdb",
+                        "1:\\x"}) {
+    EXPECT_EQ(platform::resolveDosPath(QString::fromUtf8(p)), QString::fromUtf8(p)) << p;
+  }
+}
+
+TEST_F(WinePrefixTest, DriveListShowsThePrefixLettersOnly) {
+  auto drives = platform::driveList();
+  EXPECT_THAT(drives, ElementsAre(Field(&platform::Drive::name, QStringLiteral("c:")),
+                                  Field(&platform::Drive::name, QStringLiteral("d:"))));
+  EXPECT_EQ(canonical(platform::driveRoot(QStringLiteral("C:"))), canonical(q(prefix_ / "drive_c")));
+  EXPECT_EQ(canonical(platform::driveRoot(QStringLiteral("d:\\"))), canonical(q(tmp_.path() / "data")));
+  EXPECT_EQ(platform::driveOf(q(prefix_ / "drive_c" / "Orvaline")), QStringLiteral("c:"));
+  EXPECT_EQ(platform::driveOf(q(tmp_.path() / "data")), QStringLiteral("d:"));
+  EXPECT_EQ(platform::driveOf(q(tmp_.path())), QString());
+}
+
+TEST_F(WinePrefixTest, UnreadableDriveRaisesError68) {
+  // d: whose folder has gone (an unplugged key), and a letter the prefix does not have.
+  fs::remove(tmp_.path() / "data");
+  for (const char* drive : {"d:", "z:", "c::"}) {
+    try {
+      platform::driveRoot(QString::fromUtf8(drive));
+      ADD_FAILURE() << drive << " should not be ready";
+    } catch (const jet::Error& e) {
+      EXPECT_EQ(e.number(), 68) << drive;
+      EXPECT_THAT(e.what(), ::testing::HasSubstr(platform::kDriveNotReadyText));
+    }
+  }
+}
+
+TEST(WinePrefix, DefaultsToDotWineInHome) {
+  testsupport::TempDir home;
+  ScopedEnv h("HOME", home.path().string());
+  for (std::optional<std::string> value : {std::optional<std::string>(), std::optional<std::string>("")}) {
+    ScopedEnv w("WINEPREFIX", value);
+    EXPECT_EQ(platform::winePrefix(), q(home.path() / ".wine"));
+  }
+  ScopedEnv w("WINEPREFIX", std::nullopt);
+  fs::create_directories(home.path() / ".wine" / "drive_c" / "LISEBEL");
+  fs::create_directories(home.path() / ".wine" / "dosdevices");
+  fs::create_directory_symlink("../drive_c", home.path() / ".wine" / "dosdevices" / "c:");
+  EXPECT_EQ(canonical(platform::resolveDosPath(QStringLiteral("c:\\lisebel"))),
+            canonical(q(home.path() / ".wine" / "drive_c" / "LISEBEL")));
+}
+
+TEST(WinePrefix, WithoutPrefixTheDriveListShowsMountedVolumes) {
+  testsupport::TempDir tmp;
+  ScopedEnv w("WINEPREFIX", (tmp.path() / "no-prefix").string());
+  auto drives = platform::driveList();
+  ASSERT_FALSE(drives.empty());
+  EXPECT_THAT(drives, ::testing::Contains(Field(&platform::Drive::name, QStringLiteral("/"))));
+  EXPECT_EQ(platform::driveRoot(QStringLiteral("/")), QStringLiteral("/"));
+  EXPECT_FALSE(platform::driveOf(q(tmp.path())).isEmpty());
+  // Letters mean nothing here: no drive list entry can give them.
+  EXPECT_THROW(platform::driveRoot(QStringLiteral("c:")), jet::Error);
+  // A path with a letter still resolves to where the default prefix would put it.
+  EXPECT_EQ(platform::resolveDosPath(QStringLiteral("c:\\ORVALINE\\ORVALINE.MDB")),
+            q(tmp.path() / "no-prefix" / "dosdevices" / "c:" / "ORVALINE" / "ORVALINE.MDB"));
+}
+
+}  // namespace
