@@ -1,0 +1,57 @@
+// The variables through which every window meets the others: the active base, the records
+// read from it and the field choices. They exist once for the whole run, at fixed capacity,
+// and survive every window being hidden or unloaded.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace app {
+
+// Row indices 0..5000 and field indices 0..100: 5001 and 101, not 5000 and 100.
+inline constexpr int kGridRows = 5001;
+inline constexpr int kGridFields = 101;
+
+// Counts and indices of records and fields are 16-bit signed, as every reader expects.
+using Count16 = std::int16_t;
+
+// A fixed grid of text cells, allocated once at full size and never resized.
+class TextGrid {
+ public:
+  TextGrid() : cells_(static_cast<size_t>(kGridRows) * kGridFields) {}
+  QString& at(int row, int field) { return cells_[index(row, field)]; }
+  const QString& at(int row, int field) const { return cells_[index(row, field)]; }
+  // Every cell emptied; the capacity stays.
+  void clear();
+
+ private:
+  static size_t index(int row, int field);
+  std::vector<QString> cells_;
+};
+
+struct ActiveBase {
+  QString basePath;
+  QString tableName;
+  Count16 lastFieldIndex = 0;  // the index of the last field read, not a count
+  QString sortField;
+};
+
+struct SharedState {
+  ActiveBase activeBase;
+  QString handOverPath;  // never cleared once a window has set it
+  Count16 rowCount = 0;  // DataGrid rows 0..rowCount-1 hold the current records
+  TextGrid dataGrid;
+  std::array<QString, kGridFields> fieldNames{};
+  std::array<Count16, kGridFields> fieldChosen{};  // -1 chosen, 0 not
+  TextGrid importGrid;    // the pupils extract of the Base élèves import
+  TextGrid guardianGrid;  // the guardians extract of the same import
+};
+
+// The one instance, created on first use.
+SharedState& shared();
+// Everything back to empty, as at start-up (tests start each case from here).
+void resetShared();
+
+}  // namespace app

@@ -1,0 +1,69 @@
+#include "app/window_registry.h"
+
+#include <QApplication>
+#include <QScreen>
+
+namespace app {
+
+Window::Window(QWidget* parent) : QWidget(parent, Qt::Window) { setAttribute(Qt::WA_DeleteOnClose); }
+
+void Window::centre(const QWidget* owner) {
+  QRect area;
+  if (owner && owner->isVisible()) {
+    area = owner->frameGeometry();
+  } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    area = screen->availableGeometry();
+  }
+  if (area.isValid()) move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+Window* WindowRegistry::find(std::type_index type) {
+  auto it = windows_.find(type);
+  if (it == windows_.end()) return nullptr;
+  if (it->second.isNull()) {  // closed by its close box since
+    windows_.erase(it);
+    return nullptr;
+  }
+  return it->second.data();
+}
+
+void WindowRegistry::add(std::type_index type, Window* window) { windows_[type] = window; }
+
+void WindowRegistry::remove(std::type_index type) {
+  Window* window = find(type);
+  if (!window) return;
+  windows_.erase(type);
+  window->hide();
+  // The unload often comes from a handler of the window itself (a menu of extrac): the
+  // instance goes once that handler has returned, and is already out of the registry.
+  window->deleteLater();
+}
+
+void WindowRegistry::unloadAll() {
+  auto all = std::move(windows_);
+  windows_.clear();
+  for (auto& [type, window] : all) {
+    if (window) {
+      window->hide();
+      window->deleteLater();
+    }
+  }
+}
+
+void WindowRegistry::end() {
+  unloadAll();
+  if (endHandler_) {
+    endHandler_();
+  } else {
+    QCoreApplication::exit(0);
+  }
+}
+
+void WindowRegistry::setEndHandler(std::function<void()> handler) { endHandler_ = std::move(handler); }
+
+WindowRegistry& windows() {
+  static WindowRegistry registry;
+  return registry;
+}
+
+}  // namespace app

@@ -1,0 +1,116 @@
+#include "platform/qt_services.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace platform {
+
+namespace {
+
+Services* g_replacement = nullptr;
+
+QString titleOrDefault(const QString& title) { return title.isEmpty() ? QStringLiteral("Quillon") : title; }
+
+QString withDefaultExtension(QString path, const QString& extension) {
+  if (extension.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
+  return path + (extension.startsWith('.') ? extension : "." + extension);
+}
+
+std::optional<QString> runFileDialog(const FileDialogRequest& request, bool saving) {
+  QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialFolder, qtFilter(request.filter));
+  dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(saving ? QFileDialog::AnyFile
+                            : ((request.flags & kFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
+  if (saving && !(request.flags & kOverwritePrompt)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  QString extension = request.defaultExtension;
+  if (extension.startsWith('.')) extension.remove(0, 1);
+  if (!extension.isEmpty()) dialog.setDefaultSuffix(extension);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return withDefaultExtension(dialog.selectedFiles().front(), request.defaultExtension);
+}
+
+}  // namespace
+
+Services& services() {
+  static QtServices real;
+  return g_replacement ? *g_replacement : real;
+}
+
+void setServices(Services* replacement) { g_replacement = replacement; }
+
+QString qtFilter(const QString& filter) {
+  const QStringList parts = filter.split('|');
+  QStringList entries;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString pattern = parts[i + 1];
+    pattern.replace(';', ' ');
+    entries << parts[i] + " (" + pattern + ")";
+  }
+  return entries.join(";;");
+}
+
+int QtServices::messageBox(const QString& text, const QString& title, Buttons buttons, Icon icon) {
+  QMessageBox box(QApplication::activeWindow());
+  box.setWindowTitle(titleOrDefault(title));
+  box.setText(text);
+  switch (icon) {
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+  }
+  switch (buttons) {
+    case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+  }
+  if (auto* ok = box.button(QMessageBox::Ok)) ok->setText(QStringLiteral("OK"));
+  if (auto* cancel = box.button(QMessageBox::Cancel)) cancel->setText(QStringLiteral("Annuler"));
+  if (auto* yes = box.button(QMessageBox::Yes)) yes->setText(QStringLiteral("Oui"));
+  if (auto* no = box.button(QMessageBox::No)) no->setText(QStringLiteral("Non"));
+  switch (box.exec()) {
+    case QMessageBox::Ok: return kOk;
+    case QMessageBox::Yes: return kYes;
+    case QMessageBox::No: return kNo;
+    default: return buttons == Buttons::YesNo ? kNo : (buttons == Buttons::Ok ? kOk : kCancel);
+  }
+}
+
+QString QtServices::inputBox(const QString& prompt, const QString& title) {
+  QInputDialog dialog(QApplication::activeWindow());
+  dialog.setWindowTitle(titleOrDefault(title));
+  dialog.setLabelText(prompt);
+  dialog.setOkButtonText(QStringLiteral("OK"));
+  dialog.setCancelButtonText(QStringLiteral("Annuler"));
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.textValue();
+}
+
+std::optional<QString> QtServices::openFileDialog(const FileDialogRequest& request) {
+  return runFileDialog(request, false);
+}
+
+std::optional<QString> QtServices::saveFileDialog(const FileDialogRequest& request) {
+  return runFileDialog(request, true);
+}
+
+void QtServices::clipboardClear() { QGuiApplication::clipboard()->clear(); }
+
+void QtServices::clipboardSetText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+
+QString QtServices::clipboardText() { return QGuiApplication::clipboard()->text(); }
+
+void QtServices::shellOpen(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
+std::vector<Drive> QtServices::drives() { return driveList(); }
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+// The services of services.h on real Qt dialogs, the system clipboard and QDesktopServices.
+#pragma once
+
+#include "platform/services.h"
+
+namespace platform {
+
+class QtServices final : public Services {
+ public:
+  int messageBox(const QString& text, const QString& title, Buttons buttons, Icon icon) override;
+  QString inputBox(const QString& prompt, const QString& title) override;
+  std::optional<QString> openFileDialog(const FileDialogRequest& request) override;
+  std::optional<QString> saveFileDialog(const FileDialogRequest& request) override;
+  void clipboardClear() override;
+  void clipboardSetText(const QString& text) override;
+  QString clipboardText() override;
+  void shellOpen(const QString& path) override;
+  std::vector<Drive> drives() override;
+};
+
+}  // namespace platform
