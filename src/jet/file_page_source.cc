@@ -1,0 +1,133 @@
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "jet/bytes.h"
+#include "jet/error.h"
+#include "jet/page_source.h"
+
+namespace jet {
+namespace {
+
+namespace fs = std::filesystem;
+
+// RC4 keystream of the fixed header key C7 DA 39 6B, as long as the longest masked area.
+std::array<uint8_t, 128> headerKeystream() {
+  const uint8_t key[4] = {0xC7, 0xDA, 0x39, 0x6B};
+  std::array<uint8_t, 256> s;
+  for (int i = 0; i < 256; ++i) s[i] = uint8_t(i);
+  for (int i = 0, j = 0; i < 256; ++i) {
+    j = (j + s[i] + key[i % 4]) & 0xFF;
+    std::swap(s[i], s[j]);
+  }
+  std::array<uint8_t, 128> out;
+  for (int n = 0, i = 0, j = 0; n < 128; ++n) {
+    i = (i + 1) & 0xFF;
+    j = (j + s[i]) & 0xFF;
+    std::swap(s[i], s[j]);
+    out[n] = s[(s[i] + s[j]) & 0xFF];
+  }
+  return out;
+}
+
+std::string inQuotes(const std::string& name) { return "« " + name + " »"; }
+
+}  // namespace
+
+void toggleHeaderMask(std::span<uint8_t> page0, const Format& format) {
+  static const std::array<uint8_t, 128> keystream = headerKeystream();
+  for (uint32_t i = 0; i < format.maskLength; ++i) page0[Format::kOffsetMaskStart + i] ^= keystream[i];
+}
+
+Header readHeader(std::span<const uint8_t> raw, const std::string& baseName) {
+  static const char kEngine[] = "Standard Jet DB";
+  const auto notBase = [&] {
+    return Error(kNotDatabase, "Le fichier " + inQuotes(baseName) +
+                                   " n'est pas une base de données Access reconnue.");
+  };
+  if (raw.size() < Format::kOffsetMaskStart + 128 || raw[0] != 0 ||
+      std::memcmp(raw.data() + Format::kOffsetEngineName, kEngine, sizeof kEngine) != 0)
+    throw notBase();
+  uint32_t versionByte = u32(raw.data() + Format::kOffsetVersion);
+  if (versionByte > 1)
+    throw Error(kNotDatabase, "Le fichier " + inQuotes(baseName) +
+                                  " est une base Access 2007 ou plus récente (ACCDB), que Quillon ne lit pas.");
+  Header h;
+  h.version = versionByte == 0 ? Version::Jet3 : Version::Jet4;
+  const Format& f = formatFor(h.version);
+  std::array<uint8_t, Format::kOffsetMaskStart + 128> page;
+  std::memcpy(page.data(), raw.data(), page.size());
+  toggleHeaderMask(page, f);
+  h.codePage = u16(&page[Format::kOffsetCodePage]);
+  h.databaseKey = u32(&page[Format::kOffsetDbKey]);
+  h.sortOrder = u16(&page[f.offsetSortOrder]);
+  if (h.version == Version::Jet4) h.sortVersion = page[f.offsetSortVersion];
+  // Jet 4 further masks the password with the integer part of the creation date.
+  std::array<uint8_t, 4> dateMask{};
+  if (h.version == Version::Jet4) {
+    double created = f64(&page[f.offsetCreationDate]);
+    if (std::isfinite(created) && std::fabs(created) < 2147483647.0) {
+      uint32_t m = uint32_t(int32_t(created));
+      for (int i = 0; i < 4; ++i) dateMask[i] = uint8_t(m >> (8 * i));
+    }
+  }
+  for (uint32_t i = 0; i < f.passwordLength; ++i)
+    if ((page[Format::kOffsetPassword + i] ^ dateMask[i % 4]) != 0) h.hasPassword = true;
+  return h;
+}
+
+std::unique_ptr<FilePageSource> FilePageSource::open(const std::string& path) {
+  const fs::path p(path);
+  const std::string name = p.filename().string();
+  std::error_code ec;
+  if (path.empty() || name.empty() || fs::is_directory(p, ec))
+    throw Error(kInvalidFileName, "« " + path + " » n'est pas un nom de fichier valide.");
+  if (p.has_parent_path() && !fs::is_directory(p.parent_path(), ec))
+    throw Error(kPathNotFound, "Le dossier « " + p.parent_path().string() + " » n'existe pas.");
+  if (!fs::exists(p, ec))
+    throw Error(kFileNotFound, "Le fichier « " + path + " » est introuvable.");
+
+  auto src = std::unique_ptr<FilePageSource>(new FilePageSource);
+  src->path_ = path;
+  src->baseName_ = name;
+  std::ifstream in(p, std::ios::binary);
+  if (!in) throw Error(kCannotOpen, "Impossible d'ouvrir le fichier " + inQuotes(name) + ".");
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0);
+  if (size < 0) throw Error(kDiskIo, "Impossible de lire le fichier " + inQuotes(name) + ".");
+  if (size > (std::streamoff(1) << 32) * 4096)
+    throw Error(kNotDatabase, "Le fichier " + inQuotes(name) + " est trop grand pour être une base Access.");
+  src->bytes_.resize(size_t(size));
+  if (size > 0 && !in.read(reinterpret_cast<char*>(src->bytes_.data()), size))
+    throw Error(kDiskIo, "Impossible de lire le fichier " + inQuotes(name) + ".");
+
+  src->header_ = readHeader(src->bytes_, name);
+  src->format_ = &formatFor(src->header_.version);
+  const uint32_t ps = src->format_->pageSize;
+  if (src->bytes_.size() < 3 * ps || src->bytes_.size() % ps != 0)
+    throw Error(kCorrupt, "La base " + inQuotes(name) + " est endommagée : le fichier est tronqué (" +
+                              std::to_string(src->bytes_.size()) + " octets, pas un nombre entier de pages).");
+  if (src->header_.hasPassword)
+    throw Error(kNotValidPassword, "La base " + inQuotes(name) +
+                                       " est protégée par un mot de passe de base de données.");
+  if (src->header_.databaseKey != 0)
+    throw Error(kCorrupt, "La base " + inQuotes(name) +
+                              " est chiffrée ; Quillon ne lit pas les bases chiffrées.");
+  toggleHeaderMask(src->bytes_, *src->format_);
+  src->pageCount_ = uint32_t(src->bytes_.size() / ps);
+  return src;
+}
+
+std::span<const uint8_t> FilePageSource::page(uint32_t n) {
+  if (n >= pageCount_)
+    throw Error(kCorrupt, "La base " + inQuotes(baseName_) + " est endommagée : la page " +
+                              std::to_string(n) + " est au-delà de la fin du fichier (" +
+                              std::to_string(pageCount_) + " pages).");
+  const uint32_t ps = format_->pageSize;
+  return std::span<const uint8_t>(bytes_.data() + size_t(n) * ps, ps);
+}
+
+}  // namespace jet

@@ -1,0 +1,38 @@
+// Text as the base stores it, turned into UTF-8: Jet 4 UCS-2 (plain or compressed) and
+// Jet 3 code-page bytes, converted with iconv.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace jet {
+
+// Appends the UTF-8 form of a code point.
+void appendUtf8(std::string& out, uint32_t cp);
+
+// Jet 4 text: UCS-2LE, or "compressed" when it starts with FF FE (then runs of one byte per
+// character, Latin-1, and runs of UCS-2, switched by each 0x00 byte).
+std::string decodeUcs2Text(std::span<const uint8_t> bytes, bool mayBeCompressed = true);
+
+// Jet 3 text: bytes of a Windows code page, converted through iconv.
+class CodePageDecoder {
+ public:
+  explicit CodePageDecoder(uint16_t codePage);
+  ~CodePageDecoder();
+  CodePageDecoder(const CodePageDecoder&) = delete;
+  CodePageDecoder& operator=(const CodePageDecoder&) = delete;
+  std::string decode(std::span<const uint8_t> bytes);
+  void decodeAppend(std::span<const uint8_t> bytes, std::string& out);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// Letter case folded the way Jet compares names: ASCII and the Latin-1 letters.
+std::string foldCase(std::string_view utf8);
+
+}  // namespace jet

@@ -1,0 +1,25 @@
+#include "jet/value.h"
+
+namespace jet {
+
+const char* typeName(ColumnType t) {
+  switch (t) {
+    case ColumnType::Boolean: return "Boolean";
+    case ColumnType::Byte: return "Byte";
+    case ColumnType::Integer: return "Integer";
+    case ColumnType::Long: return "Long";
+    case ColumnType::Currency: return "Currency";
+    case ColumnType::Single: return "Single";
+    case ColumnType::Double: return "Double";
+    case ColumnType::DateTime: return "DateTime";
+    case ColumnType::Binary: return "Binary";
+    case ColumnType::Text: return "Text";
+    case ColumnType::OLE: return "OLE";
+    case ColumnType::Memo: return "Memo";
+    case ColumnType::Guid: return "GUID";
+    case ColumnType::Numeric: return "Decimal";
+  }
+  return "Unknown";
+}
+
+}  // namespace jet
