@@ -111,11 +111,14 @@ void CodePageDecoder::decodeAppend(std::span<const uint8_t> bytes, std::string& 
   while (inLeft > 0) {
     if (iconv(state_->cd, &in, &inLeft, &dst, &outLeft) != size_t(-1)) break;
     if (errno == EILSEQ || errno == EINVAL) {
-      // A byte the code page leaves undefined: keep going with a replacement character.
-      static const char kReplacement[] = "\xEF\xBF\xBD";
-      if (outLeft < 3) break;
-      for (int k = 0; k < 3; ++k) *dst++ = kReplacement[k];
-      outLeft -= 3;
+      // A byte the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D in 1252): Windows
+      // reads it as the control character of the same number, which keeps the byte's
+      // identity instead of losing it to a "?".
+      const unsigned char byte = static_cast<unsigned char>(*in);
+      if (outLeft < 2) break;
+      *dst++ = char(0xC0 | (byte >> 6));
+      *dst++ = char(0x80 | (byte & 0x3F));
+      outLeft -= 2;
       ++in;
       --inLeft;
     } else {
