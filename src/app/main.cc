@@ -1,0 +1,17 @@
+// Quillon: the splash, then the main window.
+#include <QApplication>
+
+#include "app/accueil.h"
+#include "app/window_registry.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Quillon"));
+  // The splash stays loaded though hidden: closing the last visible window does not end the
+  // program; "Quitter" does.
+  QApplication::setQuitOnLastWindowClosed(false);
+  app::windows().show<app::Accueil>();
+  const int status = QApplication::exec();
+  app::windows().unloadAll();
+  return status;
+}
