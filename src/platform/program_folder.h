@@ -11,4 +11,8 @@ QString programFolder();
 // The path of a file of the program's folder, such as "doc_word.doc".
 QString programFile(const QString& name);
 
+// Puts the program's folder elsewhere (tests that need a folder lacking a file); an empty
+// text goes back to the executable's folder.
+void setProgramFolder(const QString& folder);
+
 }  // namespace platform
