@@ -94,11 +94,22 @@ std::string utf8ToCp1252(std::string_view utf8) {
     result.append(buffer, static_cast<size_t>(outPtr - buffer));
     if (rc != static_cast<size_t>(-1) || errno == E2BIG) continue;
     // A character the code page lacks, or a malformed sequence: one '?' for the whole
-    // sequence, then go on after it.
+    // sequence, then go on after it. The controls U+0081, U+008D, U+008F, U+0090 and U+009D
+    // stand for the bytes Windows-1252 leaves undefined (Windows reads them so, and so does
+    // the engine): they go back to their byte.
     const uint8_t lead = static_cast<uint8_t>(*in);
     size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     size_t skip = 1;
     while (skip < len && skip < inLeft && (static_cast<uint8_t>(in[skip]) & 0xC0) == 0x80) ++skip;
+    if (lead == 0xC2 && skip == 2) {
+      const uint8_t control = static_cast<uint8_t>(in[1]);
+      if (control == 0x81 || control == 0x8D || control == 0x8F || control == 0x90 || control == 0x9D) {
+        result.push_back(static_cast<char>(control));
+        in += skip;
+        inLeft -= skip;
+        continue;
+      }
+    }
     result.push_back('?');
     in += skip;
     inLeft -= skip;

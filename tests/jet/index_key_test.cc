@@ -1,7 +1,6 @@
 // Index key encoding: every text key Access stored in the corpus, and the number, date and
 // boolean codes of the format notes.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <bit>
 #include <cmath>
@@ -10,6 +9,7 @@
 
 #include "jet/error.h"
 #include "jet/index_key.h"
+#include "jet/text.h"
 #include "jet/text_key.h"
 #include "support/test_paths.h"
 
@@ -34,20 +34,6 @@ std::string unhex(const std::string& h) {
   std::string out;
   for (size_t i = 0; i + 1 < h.size(); i += 2) out.push_back(static_cast<char>(std::stoi(h.substr(i, 2), nullptr, 16)));
   return out;
-}
-
-// Windows-1252 bytes to UTF-8 through iconv; false when a byte has no character.
-bool cp1252ToUtf8(const std::string& in, std::string& out) {
-  iconv_t cd = iconv_open("UTF-8", "CP1252");
-  std::string buf(in.size() * 4 + 4, '\0');
-  char* ip = const_cast<char*>(in.data());
-  size_t il = in.size();
-  char* op = buf.data();
-  size_t ol = buf.size();
-  const bool ok = iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1);
-  iconv_close(cd);
-  out.assign(buf.data(), static_cast<size_t>(op - buf.data()));
-  return ok;
 }
 
 std::string utf16leToUtf8(const std::string& in) {
@@ -130,6 +116,7 @@ TEST(TextKey, EqualsEveryKeyAccessStored) {
   const auto keys = goldenKeys();
   ASSERT_GT(keys.size(), 2800u);
   int checked = 0, viaUtf8 = 0;
+  jet::CodePageDecoder cp1252(1252);  // the reader's own decoding of Jet 3 text
   for (const GoldenKey& g : keys) {
     std::string k;
     if (g.null) {
@@ -153,7 +140,7 @@ TEST(TextKey, EqualsEveryKeyAccessStored) {
     if (!g.null) {
       std::string utf8;
       if (g.jet3) {
-        if (!cp1252ToUtf8(g.value, utf8)) continue;  // a byte Windows-1252 leaves undefined
+        utf8 = cp1252.decode({reinterpret_cast<const uint8_t*>(g.value.data()), g.value.size()});
       } else {
         utf8 = utf16leToUtf8(g.value);
       }
@@ -165,7 +152,7 @@ TEST(TextKey, EqualsEveryKeyAccessStored) {
     ++viaUtf8;
   }
   EXPECT_EQ(checked, static_cast<int>(keys.size()));
-  EXPECT_GT(viaUtf8, checked - 40);
+  EXPECT_EQ(viaUtf8, checked);
 }
 
 TEST(TextKey, FormatNoteExamples) {
@@ -198,8 +185,9 @@ TEST(TextKey, LetterCaseCollidesAccentsDoNot) {
 
 TEST(TextKey, CharactersOutsideTheCodePage) {
   // Jet 3 stores '?' for a character Windows-1252 lacks, so the key is that of '?'.
-  EXPECT_EQ(jet::textSortKey("a\xE2\x82\xAC" "b", Version::Jet3), jet::textSortKey("a\xE2\x82\xAC" "b", Version::Jet3));
+  EXPECT_EQ(jet::textSortKey("a\xE4\xB8\xAD" "b", Version::Jet3), jet::textSortKey("a?b", Version::Jet3));
   EXPECT_EQ(jet::textkey::utf8ToCp1252("a\xE2\x82\xAC\xE4\xB8\xAD" "b"), "a\x80?b");
+  EXPECT_EQ(jet::textkey::utf8ToCp1252("\xC2\x81\xC2\x9D\xC2\x80"), "\x81\x9D?");
   // Jet 4 keys characters beyond the BMP through their surrogates.
   const std::string emoji = "\xF0\x9F\x98\x80";
   EXPECT_EQ(jet::textkey::utf8ToUtf16(emoji), std::u16string({0xD83D, 0xDE00}));
