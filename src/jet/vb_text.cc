@@ -1,5 +1,7 @@
 #include "jet/vb_text.h"
 
+#include "jet/exact_number.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -9,9 +11,6 @@
 namespace jet {
 
 namespace {
-
-// Decimal mantissas need up to 96 bits.
-__extension__ typedef unsigned __int128 U128;
 
 // Day numbers count from 30/12/1899; the civil-date arithmetic below counts from 01/01/1970.
 constexpr int64_t kEpochShift = 25569;
@@ -95,7 +94,7 @@ std::string floatText(F v, int digits) {
   return s;
 }
 
-std::string u128Digits(U128 v) {
+std::string u128Digits(UInt128 v) {
   if (v == 0) return "0";
   std::string s;
   while (v != 0) {
@@ -106,7 +105,7 @@ std::string u128Digits(U128 v) {
 }
 
 // digits (no sign) with `scale` of them after the comma, trailing fraction zeros dropped.
-std::string scaledText(bool negative, U128 mantissa, unsigned scale) {
+std::string scaledText(bool negative, UInt128 mantissa, unsigned scale) {
   std::string digits = u128Digits(mantissa);
   if (digits.size() <= scale) digits.insert(0, scale + 1 - digits.size(), '0');
   std::string intPart = digits.substr(0, digits.size() - scale);
@@ -150,32 +149,6 @@ std::string bytesText(const Bytes& bytes) {
   return out;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string_view trimBlanks(std::string_view s) {
-  // U+00A0 (no-break space, C2 A0 in UTF-8) is what a French system puts between groups; a
-  // value copied from a document may carry one at either end.
-  for (;;) {
-    if (!s.empty() && isBlank(s.front())) {
-      s.remove_prefix(1);
-    } else if (s.size() >= 2 && s[0] == '\xC2' && s[1] == '\xA0') {
-      s.remove_prefix(2);
-    } else {
-      break;
-    }
-  }
-  for (;;) {
-    if (!s.empty() && isBlank(s.back())) {
-      s.remove_suffix(1);
-    } else if (s.size() >= 2 && s[s.size() - 2] == '\xC2' && s.back() == '\xA0') {
-      s.remove_suffix(2);
-    } else {
-      break;
-    }
-  }
-  return s;
-}
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A run of 1 to maxLen digits at s[pos]; advances pos.
@@ -206,63 +179,8 @@ std::optional<int> parseTime(std::string_view s, size_t pos) {
   return *h * 3600 + *n * 60 + sec;
 }
 
-// A number as the digits of its magnitude times a power of ten: exact, whatever its size.
-struct ExactNumber {
-  bool negative = false;
-  std::string digits;  // no leading zeros; empty for zero
-  int64_t exponent = 0;
-};
-
-std::optional<ExactNumber> parseExact(std::string_view text) {
-  std::string_view s = trimBlanks(text);
-  ExactNumber n;
-  size_t i = 0;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) n.negative = s[i++] == '-';
-  bool anyDigit = false, seenSeparator = false;
-  int64_t fracDigits = 0;
-  for (; i < s.size(); ++i) {
-    const char c = s[i];
-    if (isDigit(c)) {
-      anyDigit = true;
-      if (seenSeparator) ++fracDigits;
-      // A leading zero adds no digit; after the comma it still counts in the scale.
-      if (!(n.digits.empty() && c == '0')) n.digits += c;
-    } else if ((c == ',' || c == '.') && !seenSeparator) {
-      seenSeparator = true;
-    } else {
-      break;
-    }
-  }
-  if (!anyDigit) return std::nullopt;
-  int64_t exp = 0;
-  if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
-    ++i;
-    bool expNegative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) expNegative = s[i++] == '-';
-    size_t start = i;
-    while (i < s.size() && isDigit(s[i])) {
-      if (exp < 1000000) exp = exp * 10 + (s[i] - '0');
-      ++i;
-    }
-    if (i == start) return std::nullopt;
-    if (expNegative) exp = -exp;
-  }
-  if (i != s.size()) return std::nullopt;
-  n.exponent = exp - fracDigits;
-  // Trailing zeros of the digits move into the exponent, so that zero has no digits at all.
-  while (!n.digits.empty() && n.digits.back() == '0') {
-    n.digits.pop_back();
-    ++n.exponent;
-  }
-  if (n.digits.empty()) {
-    n.negative = false;
-    n.exponent = 0;
-  }
-  return n;
-}
-
 // round(|n| × 10^scale), half to even; nullopt when it needs more than 38 digits.
-std::optional<U128> roundToScale(const ExactNumber& n, int scale) {
+std::optional<UInt128> roundToScale(const ExactNumber& n, int scale) {
   if (n.digits.empty()) return 0;
   const int64_t shift = n.exponent + scale;  // digits × 10^shift
   std::string keep = n.digits, dropped;
@@ -280,7 +198,7 @@ std::optional<U128> roundToScale(const ExactNumber& n, int scale) {
     }
     if (keep.size() > 38) return std::nullopt;
   }
-  U128 v = 0;
+  UInt128 v = 0;
   for (char c : keep) v = v * 10 + static_cast<unsigned>(c - '0');
   if (!dropped.empty()) {
     bool up = dropped[0] > '5';
@@ -293,13 +211,39 @@ std::optional<U128> roundToScale(const ExactNumber& n, int scale) {
   return v;
 }
 
-U128 pow10u128(unsigned n) {
-  U128 v = 1;
+UInt128 pow10u128(unsigned n) {
+  UInt128 v = 1;
   while (n-- > 0) v *= 10;
   return v;
 }
 
 }  // namespace
+
+static bool isVbBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string_view trimVbBlanks(std::string_view s) {
+  // U+00A0 (no-break space, C2 A0 in UTF-8) is what a French system puts between groups; a
+  // value copied from a document may carry one at either end.
+  for (;;) {
+    if (!s.empty() && isVbBlank(s.front())) {
+      s.remove_prefix(1);
+    } else if (s.size() >= 2 && s[0] == '\xC2' && s[1] == '\xA0') {
+      s.remove_prefix(2);
+    } else {
+      break;
+    }
+  }
+  for (;;) {
+    if (!s.empty() && isVbBlank(s.back())) {
+      s.remove_suffix(1);
+    } else if (s.size() >= 2 && s[s.size() - 2] == '\xC2' && s.back() == '\xA0') {
+      s.remove_suffix(2);
+    } else {
+      break;
+    }
+  }
+  return s;
+}
 
 int64_t daysFromCivil(int year, unsigned month, unsigned day) {
   return civilToUnixDays(year, month, day) + kEpochShift;
@@ -355,7 +299,7 @@ std::string vbText(const Value& v) {
 }
 
 std::optional<DateTime> parseVbDate(std::string_view text) {
-  const std::string_view s = trimBlanks(text);
+  const std::string_view s = trimVbBlanks(text);
   if (s.empty()) return std::nullopt;
 
   // A time alone.
@@ -392,8 +336,8 @@ std::optional<DateTime> parseVbDate(std::string_view text) {
 
   int seconds = 0;
   if (pos < s.size()) {
-    if (!isBlank(s[pos])) return std::nullopt;
-    while (pos < s.size() && isBlank(s[pos])) ++pos;
+    if (!isVbBlank(s[pos])) return std::nullopt;
+    while (pos < s.size() && isVbBlank(s[pos])) ++pos;
     auto t = parseTime(s, pos);
     if (!t) return std::nullopt;
     seconds = *t;
@@ -407,7 +351,7 @@ std::optional<DateTime> parseVbDate(std::string_view text) {
 }
 
 std::optional<double> parseVbNumber(std::string_view text) {
-  auto n = parseExact(text);
+  auto n = parseExactNumber(text);
   if (!n) return std::nullopt;
   if (n->digits.empty()) return 0.0;
   if (n->exponent > 400 || n->exponent < -800) return std::nullopt;
@@ -419,11 +363,11 @@ std::optional<double> parseVbNumber(std::string_view text) {
 }
 
 std::optional<Currency> parseVbCurrency(std::string_view text) {
-  auto n = parseExact(text);
+  auto n = parseExactNumber(text);
   if (!n) return std::nullopt;
   auto mag = roundToScale(*n, 4);
   if (!mag) return std::nullopt;
-  constexpr U128 kMax = static_cast<U128>(std::numeric_limits<int64_t>::max());
+  constexpr UInt128 kMax = static_cast<UInt128>(std::numeric_limits<int64_t>::max());
   if (*mag > kMax + (n->negative ? 1 : 0)) return std::nullopt;
   const int64_t scaled = n->negative ? static_cast<int64_t>(0 - static_cast<uint64_t>(*mag))
                                      : static_cast<int64_t>(*mag);
@@ -432,7 +376,7 @@ std::optional<Currency> parseVbCurrency(std::string_view text) {
 
 std::optional<Decimal> parseVbDecimal(std::string_view text, uint8_t precision, uint8_t scale) {
   if (precision == 0 || precision > 38 || scale > precision) return std::nullopt;
-  auto n = parseExact(text);
+  auto n = parseExactNumber(text);
   if (!n) return std::nullopt;
   auto mag = roundToScale(*n, scale);
   if (!mag || *mag >= pow10u128(precision)) return std::nullopt;
@@ -445,7 +389,7 @@ std::optional<Decimal> parseVbDecimal(std::string_view text, uint8_t precision, 
 }
 
 std::optional<bool> parseVbBoolean(std::string_view text) {
-  const std::string_view s = trimBlanks(text);
+  const std::string_view s = trimVbBlanks(text);
   std::string lower;
   for (char c : s) lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
   if (lower == "vrai" || lower == "true" || lower == "oui" || lower == "yes") return true;

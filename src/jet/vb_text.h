@@ -54,6 +54,10 @@ std::optional<Decimal> parseVbDecimal(std::string_view text, uint8_t precision, 
 // when not zero), as VB's CBool accepts them.
 std::optional<bool> parseVbBoolean(std::string_view text);
 
+// `text` without the blanks VB's conversions skip around a value: spaces, tabs, line breaks
+// and no-break spaces (U+00A0, which a French system puts between digit groups).
+std::string_view trimVbBlanks(std::string_view text);
+
 // Calendar helpers shared with the query engine: day number (days since 30/12/1899) of a date.
 int64_t daysFromCivil(int year, unsigned month, unsigned day);
 

@@ -1,0 +1,29 @@
+#include "jet/query.h"
+
+#include "jet/error.h"
+#include "jet/sql_eval.h"
+#include "jet/sql_parser.h"
+
+namespace jet {
+
+ResultSet execute(Database& db, const std::string& sql) {
+  ResultSet result;
+  try {
+    const sql::Select statement = sql::parseSelect(sql);
+    result.table = db.table(statement.table);
+    const sql::BoundSelect bound(statement, *result.table, db.version());
+    // Only matching rows are kept, so a narrow filter over a large table stays small.
+    db.scan(*result.table, [&](const Row& row) {
+      if (bound.matches(row)) result.rows.push_back(row);
+      return true;
+    });
+    bound.sort(result.rows);
+  } catch (const Error& e) {
+    const std::string what = e.what();
+    if (what.find(db.path()) != std::string::npos) throw;
+    throw Error(e.number(), what + " (base « " + db.path() + " », requête « " + sql + " »)");
+  }
+  return result;
+}
+
+}  // namespace jet
