@@ -3,11 +3,16 @@
 // forgot one sees it in the records rather than hanging on a dialog.
 #pragma once
 
+#include <QString>
 #include <deque>
+#include <ostream>
 #include <optional>
 #include <vector>
 
 #include "platform/services.h"
+
+// Test failures show texts as text, not as arrays of UTF-16 units.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace testsupport {
 
