@@ -1,0 +1,793 @@
+#include "jet/create.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "jet/error.h"
+#include "jet/format.h"
+#include "jet/index_builder.h"
+#include "jet/index_key.h"
+#include "jet/lvprop_writer.h"
+#include "jet/put_bytes.h"
+#include "jet/row_writer.h"
+#include "jet/system_tables.h"
+#include "jet/tdef_writer.h"
+#include "jet/usage_map_writer.h"
+
+namespace jet {
+
+namespace {
+
+constexpr uint32_t kLvalOwner = 0x4C41564C;  // "LVAL" where a data page names its table
+constexpr uint8_t kUserTable = 0x4E, kSystemTable = 0x53;
+constexpr size_t kMaxNameLength = 64;
+constexpr size_t kMaxColumns = 255;
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+[[noreturn]] void refuse(const std::string& what) { throw Error(kNotSupported, what); }
+
+// A data page being filled: rows in order; row 0 ends at the page end.
+struct DataPageDraft {
+  uint32_t number = 0;
+  uint32_t owner = 0;  // TDEF page, kLvalOwner, or 0 for pages of usage maps
+  std::vector<Bytes> rows;
+  size_t rowBytes = 0;
+
+  size_t freeSpace(const Format& f) const {
+    return f.pageSize - f.offsetDataRowTable - 2 * rows.size() - rowBytes;
+  }
+};
+
+// Data page:  0x00 u8 0x01, 0x01 u8 0x01, 0x02 u16 free space, 0x04 u32 owner (TDEF page or
+//   "LVAL"), [Jet4 0x08 u32 0], u16 row count, u16 row offsets (row i ends where row i-1
+//   starts, row 0 at the page end), rows from the end of the page downwards.
+Bytes encodeDataPage(const Format& f, const DataPageDraft& d) {
+  Bytes p(f.pageSize, 0);
+  put8(p, 0, Format::kPageData);
+  put8(p, 1, 0x01);
+  put16(p, Format::kOffsetDataFreeSpace, static_cast<uint32_t>(d.freeSpace(f)));
+  put32(p, Format::kOffsetDataTdefPage, d.owner);
+  put16(p, f.offsetDataRowCount, static_cast<uint32_t>(d.rows.size()));
+  size_t end = f.pageSize;
+  for (size_t i = 0; i < d.rows.size(); ++i) {
+    const size_t start = end - d.rows[i].size();
+    std::copy(d.rows[i].begin(), d.rows[i].end(), p.begin() + static_cast<std::ptrdiff_t>(start));
+    put16(p, f.offsetDataRowTable + 2 * i, static_cast<uint32_t>(start));
+    end = start;
+  }
+  return p;
+}
+
+struct RowId {
+  uint32_t page = 0;
+  uint8_t row = 0;
+};
+
+class Builder;
+
+// One usage map: its row on a map page and the pages it marks.
+struct MapSlot {
+  UsageMapRef ref;
+  std::vector<uint32_t> pages;
+};
+
+struct TablePlan {
+  TableDef def;
+  TdefLayout layout;
+  std::vector<ColumnSpec> specs;  // user tables
+  std::vector<uint32_t> tdefPages;
+  size_t ownedMap = 0, freeMap = 0;
+  std::map<uint16_t, std::pair<size_t, size_t>> lvMaps;  // col_num -> (used, free) slots
+  std::vector<size_t> indexMaps;                          // per real index
+  std::vector<Row> rows;
+  std::vector<RowId> rowIds;
+  std::vector<DataPageDraft> dataPages;
+  std::map<uint16_t, std::vector<DataPageDraft>> lvalPages;  // per long-value column
+};
+
+class LvalSink;
+
+class Builder {
+ public:
+  Builder(Version v, DateTime now) : v_(v), f_(formatFor(v)), now_(now) {}
+
+  Bytes build(const std::vector<TableSpec>& specs);
+
+  uint32_t allocate() {
+    pages_.emplace_back();
+    return static_cast<uint32_t>(pages_.size() - 1);
+  }
+
+ private:
+  friend class LvalSink;
+  friend class ColumnRouter;
+
+  size_t newMap() {
+    const uint32_t perPage = std::min<uint32_t>(
+        Format::kMaxRowsPerPage, (f_.pageSize - f_.offsetDataRowTable) / (mapRowSize(f_) + 2));
+    if (mapPages_.empty() || freshMapPage_ || mapPages_.back().rows.size() >= perPage) startMapPage();
+    DataPageDraft& page = mapPages_.back();
+    MapSlot slot;
+    slot.ref = UsageMapRef{static_cast<uint8_t>(page.rows.size()), page.number};
+    page.rows.emplace_back(mapRowSize(f_), 0);
+    page.rowBytes += mapRowSize(f_);
+    maps_.push_back(slot);
+    return maps_.size() - 1;
+  }
+  void startMapPage() {
+    freshMapPage_ = false;
+    DataPageDraft d;
+    d.number = allocate();
+    mapPages_.push_back(std::move(d));
+  }
+
+  RowId placeRow(std::vector<DataPageDraft>& drafts, uint32_t owner, Bytes row) {
+    if (drafts.empty() || drafts.back().rows.size() >= Format::kMaxRowsPerPage ||
+        drafts.back().freeSpace(f_) < row.size() + 2) {
+      DataPageDraft d;
+      d.number = allocate();
+      d.owner = owner;
+      drafts.push_back(std::move(d));
+    }
+    DataPageDraft& d = drafts.back();
+    if (d.freeSpace(f_) < row.size() + 2) throw Error(kRecordTooLarge, "Base : enregistrement trop grand pour une page.");
+    d.rowBytes += row.size();
+    d.rows.push_back(std::move(row));
+    return RowId{d.number, static_cast<uint8_t>(d.rows.size() - 1)};
+  }
+
+  TablePlan planSystemTable(const SystemTable& st);
+  TablePlan planUserTable(const TableSpec& spec);
+  void allocateMapsAndRoots(TablePlan& t);
+  void addRows(TablePlan& t, const std::vector<Row>& rows);
+  void buildIndexes(TablePlan& t);
+  void finishMaps();
+  void finishGlobalMap();
+  Row catalogRow(const TablePlan& objects, int32_t id, int32_t parent, const std::string& name, int16_t type,
+                 Sid owner, int32_t flags, const Bytes& props) const;
+
+  Version v_;
+  const Format& f_;
+  DateTime now_;
+  std::vector<Bytes> pages_;
+  std::vector<MapSlot> maps_;
+  std::vector<DataPageDraft> mapPages_;
+  bool freshMapPage_ = false;
+  std::vector<TablePlan> tables_;
+};
+
+// Stores the long values of one column on its LVAL pages: one row when it fits, else a chain
+// of rows each starting with the row byte + 3-byte page of the next (0 for the last).
+class LvalSink final : public LongValueSink {
+ public:
+  LvalSink(Builder& b, std::vector<DataPageDraft>& pages) : b_(b), pages_(pages) {}
+
+  LongValueDef storeLongValue(const Bytes& data) override {
+    const Format& f = b_.f_;
+    LongValueDef def{};
+    auto setDef = [&](uint32_t lengthAndType, RowId at) {
+      Bytes d(Format::kLongValueDefSize, 0);
+      put32(d, 0, lengthAndType);
+      put8(d, 4, at.row);
+      put24(d, 5, at.page);
+      std::copy(d.begin(), d.end(), def.begin());
+    };
+    if (data.size() <= f.maxLongValueRowSize) {
+      setDef(static_cast<uint32_t>(data.size()) | Format::kLongValueSingle, b_.placeRow(pages_, kLvalOwner, data));
+      return def;
+    }
+    const size_t chunk = f.maxLongValueRowSize - Format::kLongValueChainHeader;
+    std::vector<std::pair<size_t, size_t>> placed;  // (draft, row) of each piece
+    std::vector<RowId> ids;
+    for (size_t pos = 0; pos < data.size(); pos += chunk) {
+      const size_t n = std::min(chunk, data.size() - pos);
+      Bytes piece(Format::kLongValueChainHeader, 0);
+      piece.insert(piece.end(), data.begin() + static_cast<std::ptrdiff_t>(pos),
+                   data.begin() + static_cast<std::ptrdiff_t>(pos + n));
+      ids.push_back(b_.placeRow(pages_, kLvalOwner, std::move(piece)));
+      placed.emplace_back(pages_.size() - 1, pages_.back().rows.size() - 1);
+    }
+    for (size_t i = 0; i + 1 < placed.size(); ++i) {
+      Bytes& row = pages_[placed[i].first].rows[placed[i].second];
+      put8(row, 0, ids[i + 1].row);
+      put24(row, 1, ids[i + 1].page);
+    }
+    setDef(static_cast<uint32_t>(data.size()), ids.front());
+    return def;
+  }
+
+ private:
+  Builder& b_;
+  std::vector<DataPageDraft>& pages_;
+};
+
+uint16_t fixedSize(ColumnType t) {
+  switch (t) {
+    case ColumnType::Boolean: return 1;
+    case ColumnType::Byte: return 1;
+    case ColumnType::Integer: return 2;
+    case ColumnType::Long: return 4;
+    case ColumnType::Currency: return 8;
+    case ColumnType::Single: return 4;
+    case ColumnType::Double: return 8;
+    case ColumnType::DateTime: return 8;
+    case ColumnType::Guid: return 16;
+    case ColumnType::Numeric: return 17;
+    default: return 0;
+  }
+}
+
+// Variable-table positions and fixed offsets in col_num order: each fixed column follows the
+// previous one (Booleans live in the null mask), each variable column takes the next slot.
+void layoutColumns(TableDef& t) {
+  std::vector<ColumnDef*> byNumber;
+  for (ColumnDef& c : t.columns) byNumber.push_back(&c);
+  std::sort(byNumber.begin(), byNumber.end(), [](auto* a, auto* b) { return a->number < b->number; });
+  uint16_t var = 0, offset = 0;
+  for (ColumnDef* c : byNumber) {
+    if (c->fixed()) {
+      c->varIndex = var;
+      c->fixedOffset = c->type == ColumnType::Boolean ? 0 : offset;
+      if (c->type != ColumnType::Boolean) offset = static_cast<uint16_t>(offset + c->size);
+    } else {
+      c->varIndex = var++;
+      c->fixedOffset = 0;
+    }
+  }
+  t.varColumns = var;
+  t.maxColumns = static_cast<uint16_t>(t.columns.size());
+}
+
+TablePlan Builder::planSystemTable(const SystemTable& st) {
+  TablePlan t;
+  t.def.name = st.name;
+  t.def.tableType = kSystemTable;
+  for (const SystemColumn& sc : st.columns) {
+    ColumnDef c;
+    c.name = sc.name;
+    c.type = sc.type;
+    c.number = sc.number;
+    c.flags = sc.flags;
+    c.size = fixedSize(sc.type);
+    if (sc.type == ColumnType::Text) c.size = f_.unicodeText ? 510 : 255;
+    if (sc.type == ColumnType::Binary) c.size = f_.unicodeText ? 510 : 255;
+    if (c.isLongValue()) c.size = 0;
+    t.def.columns.push_back(c);
+  }
+  layoutColumns(t.def);
+  // The engine writes its own tables' columns by name in Jet 4, by number in Jet 3.
+  if (v_ == Version::Jet4)
+    std::stable_sort(t.def.columns.begin(), t.def.columns.end(),
+                     [](const ColumnDef& a, const ColumnDef& b) { return lower(a.name) < lower(b.name); });
+  t.layout.systemTable = true;
+  for (const SystemIndex& si : st.indexes) {
+    RealIndex ri;
+    for (uint16_t col : si.columns) ri.columns.push_back(IndexColumn{col, true});
+    ri.flags = static_cast<uint8_t>(si.flags | (v_ == Version::Jet4 ? 0x80 : 0));
+    t.def.realIndexes.push_back(ri);
+    IndexDef li;
+    li.name = si.name;
+    li.number = si.number;
+    li.realIndex = si.number;
+    li.kind = si.kind;
+    t.def.indexes.push_back(li);
+  }
+  std::stable_sort(t.def.indexes.begin(), t.def.indexes.end(),
+                   [](const IndexDef& a, const IndexDef& b) { return lower(a.name) < lower(b.name); });
+  t.tdefPages = {st.tdefPage};
+  return t;
+}
+
+TablePlan Builder::planUserTable(const TableSpec& spec) {
+  auto badName = [](const std::string& n) {
+    return n.empty() || n.size() > kMaxNameLength || n.front() == ' ' ||
+           n.find_first_of(".!`[]") != std::string::npos ||
+           std::any_of(n.begin(), n.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+  };
+  if (badName(spec.name)) refuse("Nom de table non valide : « " + spec.name + " ».");
+  if (spec.columns.empty() || spec.columns.size() > kMaxColumns)
+    refuse("La table « " + spec.name + " » doit avoir de 1 à 255 champs.");
+
+  TablePlan t;
+  t.def.name = spec.name;
+  t.def.tableType = kUserTable;
+  t.specs = spec.columns;
+  std::set<std::string> seen;
+  for (size_t i = 0; i < spec.columns.size(); ++i) {
+    const ColumnSpec& s = spec.columns[i];
+    const std::string where = "table « " + spec.name + " », champ « " + s.name + " »";
+    if (badName(s.name)) refuse("Nom de champ non valide : " + where + ".");
+    if (!seen.insert(lower(s.name)).second) refuse("Champ en double : " + where + ".");
+    ColumnDef c;
+    c.name = s.name;
+    c.type = s.type;
+    c.number = static_cast<uint16_t>(i);
+    c.size = fixedSize(s.type);
+    const bool fixed = c.size != 0;
+    switch (s.type) {
+      case ColumnType::Text: {
+        const uint16_t chars = s.size ? s.size : 50;
+        if (chars > 255) refuse("Taille de texte supérieure à 255 : " + where + ".");
+        c.size = static_cast<uint16_t>(f_.unicodeText ? chars * 2 : chars);
+        break;
+      }
+      case ColumnType::Binary: {
+        const uint16_t bytes = s.size ? s.size : 255;
+        if (bytes > 255) refuse("Taille binaire supérieure à 255 : " + where + ".");
+        c.size = bytes;
+        break;
+      }
+      case ColumnType::Memo:
+      case ColumnType::OLE:
+        c.size = 0;
+        break;
+      case ColumnType::Numeric:
+        if (v_ == Version::Jet3) refuse("Le type Décimal n'existe pas dans une base Access 97 : " + where + ".");
+        if (s.precision < 1 || s.precision > 28 || s.scale > s.precision)
+          refuse("Précision ou échelle non valide : " + where + ".");
+        c.precision = s.precision;
+        c.scale = s.scale;
+        break;
+      default:
+        if (!fixed) refuse("Type de champ non pris en charge : " + where + ".");
+    }
+    if (s.autonumber && s.type != ColumnType::Long) refuse("Seul un Entier long peut être un NuméroAuto : " + where + ".");
+    c.flags = static_cast<uint8_t>((fixed ? 0x01 : 0x00) | 0x02 | (s.autonumber ? 0x04 : 0x00));
+    c.compressedUnicode =
+        f_.unicodeText && s.compressedUnicode && (s.type == ColumnType::Text || s.type == ColumnType::Memo);
+    c.required = s.required;
+    c.allowZeroLength = s.allowZeroLength;
+    c.defaultValue = s.defaultValue;
+    t.def.columns.push_back(c);
+  }
+  layoutColumns(t.def);
+
+  std::set<std::string> indexNames;
+  bool hasPrimary = false;
+  for (size_t i = 0; i < spec.indexes.size(); ++i) {
+    const IndexSpec& is = spec.indexes[i];
+    const std::string where = "table « " + spec.name + " », index « " + is.name + " »";
+    if (badName(is.name)) refuse("Nom d'index non valide : " + where + ".");
+    if (!indexNames.insert(lower(is.name)).second) refuse("Index en double : " + where + ".");
+    if (is.primary && std::exchange(hasPrimary, true)) refuse("Deux clés primaires : " + where + ".");
+    if (is.columns.empty() || is.columns.size() > Format::kMaxIndexColumns)
+      refuse("Un index porte sur 1 à 10 champs : " + where + ".");
+    RealIndex ri;
+    for (const IndexColumnSpec& ic : is.columns) {
+      const int pos = t.def.findColumn(ic.column);
+      if (pos < 0) refuse("Champ « " + ic.column + " » absent : " + where + ".");
+      ri.columns.push_back(IndexColumn{t.def.columns[static_cast<size_t>(pos)].number, ic.ascending});
+    }
+    ri.flags = static_cast<uint8_t>((is.primary || is.unique ? 0x01 : 0) | (is.ignoreNulls ? 0x02 : 0) |
+                                    (is.primary || is.required ? 0x08 : 0) | (v_ == Version::Jet4 ? 0x80 : 0));
+    std::string why;
+    if (!canEncodeIndex(t.def, ri, v_, &why)) refuse("Index impossible à écrire exactement (" + why + ") : " + where + ".");
+    t.def.realIndexes.push_back(ri);
+    IndexDef li;
+    li.name = is.name;
+    li.number = static_cast<uint32_t>(i);
+    li.realIndex = static_cast<uint32_t>(i);
+    li.kind = is.primary ? 1 : 0;
+    t.def.indexes.push_back(li);
+  }
+  std::stable_sort(t.def.indexes.begin(), t.def.indexes.end(),
+                   [](const IndexDef& a, const IndexDef& b) { return lower(a.name) < lower(b.name); });
+
+  // Pages of the definition: its size does not depend on the page numbers it will hold.
+  for (const ColumnDef& c : t.def.columns)
+    if (c.isLongValue()) t.layout.longValueMaps.push_back(LongValueMaps{c.number, {}, {}});
+  const uint32_t n = tdefPageCount(f_, encodeTableDefinition(f_, t.def, t.layout).size());
+  for (uint32_t i = 0; i < n; ++i) t.tdefPages.push_back(allocate());
+  return t;
+}
+
+// Map rows in the engine's order: owned pages, pages with free space, two per long-value
+// column (by col_num), one per real index.
+void Builder::allocateMapsAndRoots(TablePlan& t) {
+  t.ownedMap = newMap();
+  t.freeMap = newMap();
+  std::vector<uint16_t> lvColumns;
+  for (const ColumnDef& c : t.def.columns)
+    if (c.isLongValue()) lvColumns.push_back(c.number);
+  std::sort(lvColumns.begin(), lvColumns.end());
+  for (uint16_t col : lvColumns) {
+    const size_t used = newMap();
+    t.lvMaps[col] = {used, newMap()};
+  }
+  for (size_t i = 0; i < t.def.realIndexes.size(); ++i) t.indexMaps.push_back(newMap());
+}
+
+Row Builder::catalogRow(const TablePlan& objects, int32_t id, int32_t parent, const std::string& name, int16_t type,
+                        Sid owner, int32_t flags, const Bytes& props) const {
+  Row r(objects.def.columns.size());
+  auto set = [&](const char* col, Value v) { r[static_cast<size_t>(objects.def.findColumn(col))] = std::move(v); };
+  set("Id", int64_t{id});
+  set("ParentId", int64_t{parent});
+  set("Name", name);
+  set("Type", int64_t{type});
+  set("DateCreate", now_);
+  set("DateUpdate", now_);
+  set("Owner", sidBytes(v_, owner));
+  set("Flags", int64_t{flags});
+  if (!props.empty()) set("LvProp", props);
+  return r;
+}
+
+// The row writer hands over each long value without naming its column: recognise it by its
+// bytes among the row's long values, so that it lands on its own column's LVAL pages.
+class ColumnRouter final : public LongValueSink {
+ public:
+  ColumnRouter(const Format& f, const TableDef& def, std::map<uint16_t, std::unique_ptr<LvalSink>>& sinks)
+      : f_(f), def_(def), sinks_(sinks) {}
+  void setRow(const Row& row) {
+    pending_.clear();
+    for (size_t i = 0; i < def_.columns.size(); ++i) {
+      const ColumnDef& c = def_.columns[i];
+      if (!c.isLongValue() || isNull(row[i])) continue;
+      if (const std::string* s = std::get_if<std::string>(&row[i]))
+        pending_.emplace_back(c.number, RowWriter::encodeText(f_, c, *s));
+      else if (const Bytes* b = std::get_if<Bytes>(&row[i]))
+        pending_.emplace_back(c.number, *b);
+    }
+  }
+  LongValueDef storeLongValue(const Bytes& data) override {
+    for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+      if (it->second != data) continue;
+      const uint16_t col = it->first;
+      pending_.erase(it);
+      return sinks_.at(col)->storeLongValue(data);
+    }
+    throw std::logic_error("long value of no column");
+  }
+
+ private:
+  const Format& f_;
+  const TableDef& def_;
+  std::map<uint16_t, std::unique_ptr<LvalSink>>& sinks_;
+  std::vector<std::pair<uint16_t, Bytes>> pending_;
+};
+
+void Builder::addRows(TablePlan& t, const std::vector<Row>& rows) {
+  RowWriter writer(f_, t.def, "nouvelle base");
+  std::map<uint16_t, std::unique_ptr<LvalSink>> sinks;
+  for (const ColumnDef& c : t.def.columns)
+    if (c.isLongValue()) sinks[c.number] = std::make_unique<LvalSink>(*this, t.lvalPages[c.number]);
+  ColumnRouter router(f_, t.def, sinks);
+  for (const Row& row : rows) {
+    router.setRow(row);
+    t.rowIds.push_back(placeRow(t.dataPages, t.tdefPages.front(), writer.encode(row, &router)));
+    t.rows.push_back(row);
+  }
+  t.def.rowCount = static_cast<uint32_t>(t.rows.size());
+}
+
+void Builder::buildIndexes(TablePlan& t) {
+  for (size_t i = 0; i < t.def.realIndexes.size(); ++i) {
+    RealIndex& ri = t.def.realIndexes[i];
+    std::vector<IndexEntry> entries;
+    for (size_t r = 0; r < t.rows.size(); ++r) {
+      if (ri.ignoreNulls()) {
+        bool allNull = true;
+        for (const IndexColumn& ic : ri.columns)
+          for (size_t c = 0; c < t.def.columns.size(); ++c)
+            if (t.def.columns[c].number == ic.columnNumber && !isNull(t.rows[r][c])) allNull = false;
+        if (allNull) continue;
+      }
+      entries.push_back(IndexEntry{encodeKey(t.def, ri, t.rows[r], v_), t.rowIds[r].page, t.rowIds[r].row});
+    }
+    std::sort(entries.begin(), entries.end());
+    uint32_t distinct = 0;
+    for (size_t k = 0; k < entries.size(); ++k) {
+      if (k > 0 && entries[k].key == entries[k - 1].key) {
+        if (ri.unique()) {
+          std::string name;
+          for (const IndexDef& li : t.def.indexes)
+            if (li.realIndex == i) name = li.name;
+          throw Error(kDuplicateKey, "Table « " + t.def.name + " » : valeur en double dans l'index « " + name + " ».");
+        }
+        continue;
+      }
+      ++distinct;
+    }
+    ri.uniqueCount = distinct;
+    const uint32_t root = ri.rootPage;
+    for (auto& [number, bytes] :
+         buildIndexPages(f_, t.tdefPages.front(), root, entries, [this] { return allocate(); })) {
+      pages_[number] = std::move(bytes);
+      maps_[t.indexMaps[i]].pages.push_back(number);
+    }
+  }
+}
+
+void Builder::finishMaps() {
+  // Reference maps need pages of their own; those come last and belong to no table map.
+  for (MapSlot& m : maps_) {
+    uint32_t start = 0;
+    Bytes row;
+    if (fitsInline(f_, m.pages, &start)) {
+      row = inlineMapRow(f_, start, m.pages);
+    } else {
+      const uint32_t maxPage = *std::max_element(m.pages.begin(), m.pages.end());
+      std::vector<uint32_t> mapPages(maxPage / mapPageSpan(f_) + 1, 0);
+      if (mapPages.size() > referenceMapSlots(f_)) refuse("Base trop grande pour ses tables d'occupation.");
+      for (uint32_t slot = 0; slot < mapPages.size(); ++slot) {
+        if (std::none_of(m.pages.begin(), m.pages.end(),
+                         [&](uint32_t p) { return p / mapPageSpan(f_) == slot; }))
+          continue;
+        mapPages[slot] = allocate();
+        pages_[mapPages[slot]] = referenceMapPage(f_, slot, m.pages);
+      }
+      row = referenceMapRow(f_, mapPages);
+    }
+    for (DataPageDraft& d : mapPages_)
+      if (d.number == m.ref.page) d.rows[m.ref.row] = std::move(row);
+  }
+  for (const DataPageDraft& d : mapPages_) pages_[d.number] = encodeDataPage(f_, d);
+}
+
+// Page 1: row 0 is the map of free pages (bit set = free): every page of the file is in use,
+// pages past its end are free. Row 1 is kept empty, as the engine keeps it.
+void Builder::finishGlobalMap() {
+  DataPageDraft d;
+  d.number = 1;
+  d.owner = 1;
+  const uint32_t used = static_cast<uint32_t>(pages_.size());
+  if (used <= inlineMapSpan(f_)) {
+    std::vector<uint32_t> free;
+    for (uint32_t p = used; p < inlineMapSpan(f_); ++p) free.push_back(p);
+    d.rows.push_back(inlineMapRow(f_, 0, free));
+  } else {
+    // One map page per span of pages, enough to cover the map pages themselves.
+    const uint32_t span = mapPageSpan(f_);
+    uint32_t count = (used + span - 1) / span;
+    while ((used + count + span - 1) / span > count) ++count;
+    if (count > referenceMapSlots(f_)) refuse("Base trop grande pour sa table d'occupation.");
+    std::vector<uint32_t> mapPages;
+    for (uint32_t i = 0; i < count; ++i) mapPages.push_back(allocate());
+    const uint32_t total = static_cast<uint32_t>(pages_.size());
+    std::vector<uint32_t> free;
+    for (uint32_t p = total; p < count * span; ++p) free.push_back(p);
+    for (uint32_t i = 0; i < count; ++i) pages_[mapPages[i]] = referenceMapPage(f_, i, free);
+    d.rows.push_back(referenceMapRow(f_, mapPages));
+  }
+  d.rows.emplace_back(mapRowSize(f_), 0);
+  for (const Bytes& r : d.rows) d.rowBytes += r.size();
+  pages_[1] = encodeDataPage(f_, d);
+}
+
+Bytes Builder::build(const std::vector<TableSpec>& specs) {
+  allocate();  // 0: header
+  allocate();  // 1: free-page map
+  for (const SystemTable& st : systemTables(v_)) {
+    allocate();  // its TDEF, pages 2 to 5
+    tables_.push_back(planSystemTable(st));
+  }
+  for (TablePlan& t : tables_) allocateMapsAndRoots(t);
+  for (TablePlan& t : tables_)
+    for (RealIndex& ri : t.def.realIndexes) ri.rootPage = allocate();
+  // The catalog and its access rights start on the pages right after the system indexes.
+  for (size_t i = 0; i < 2; ++i) {
+    DataPageDraft d;
+    d.number = allocate();
+    d.owner = tables_[i].tdefPages.front();
+    tables_[i].dataPages.push_back(std::move(d));
+  }
+
+  std::set<std::string> names;
+  for (const SystemTable& st : systemTables(v_)) names.insert(lower(st.name));
+  for (const TableSpec& spec : specs) {
+    if (!names.insert(lower(spec.name)).second) refuse("Table en double : « " + spec.name + " ».");
+    TablePlan t = planUserTable(spec);
+    freshMapPage_ = true;  // each user table starts a map page of its own, as Access does
+    allocateMapsAndRoots(t);
+    for (RealIndex& ri : t.def.realIndexes) ri.rootPage = allocate();
+
+    // Rows: autonumbers, Required and zero-length checks before encoding.
+    std::vector<Row> rows = spec.rows;
+    int64_t autonumber = 0;
+    for (Row& row : rows) {
+      if (row.size() != t.def.columns.size())
+        throw Error(kTypeMismatch, "Table « " + spec.name + " » : nombre de valeurs différent du nombre de champs.");
+      for (size_t c = 0; c < row.size(); ++c) {
+        const ColumnSpec& cs = spec.columns[c];
+        if (cs.autonumber) {
+          if (isNull(row[c])) row[c] = autonumber + 1;
+          if (const int64_t* n = std::get_if<int64_t>(&row[c])) autonumber = std::max(autonumber, *n);
+        }
+        const std::string where = "table « " + spec.name + " », champ « " + cs.name + " »";
+        if (cs.required && isNull(row[c])) throw Error(kRequired, "Valeur obligatoire absente : " + where + ".");
+        if (const std::string* s = std::get_if<std::string>(&row[c]); s && s->empty() && !cs.allowZeroLength &&
+                                                                      (cs.type == ColumnType::Text || cs.type == ColumnType::Memo))
+          throw Error(kZeroLength, "Chaîne vide refusée : " + where + ".");
+      }
+    }
+    for (const IndexSpec& is : spec.indexes) {
+      if (!is.primary) continue;
+      for (const Row& row : rows)
+        for (const IndexColumnSpec& ic : is.columns)
+          if (isNull(row[static_cast<size_t>(t.def.findColumn(ic.column))]))
+            throw Error(kRequired, "Table « " + spec.name + " » : la clé primaire ne peut pas être vide.");
+    }
+    t.def.nextAutonumber = static_cast<uint32_t>(autonumber);
+    addRows(t, rows);
+    tables_.push_back(std::move(t));
+  }
+  // Catalog rows, then access rights.
+  TablePlan& objects = tables_[0];
+  std::vector<Row> catalog;
+  const int32_t sys = kSystemObjectFlags;
+  catalog.push_back(catalogRow(objects, kIdTablesContainer, kIdRoot, "Tables", 3, Sid::Engine, sys, {}));
+  catalog.push_back(catalogRow(objects, kIdDatabasesContainer, kIdRoot, "Databases", 3, Sid::Engine, sys, {}));
+  catalog.push_back(catalogRow(objects, kIdRelationshipsContainer, kIdRoot, "Relationships", 3, Sid::Engine, sys, {}));
+  catalog.push_back(catalogRow(objects, kIdMSysDb, kIdDatabasesContainer, "MSysDb", 2, Sid::Admin, sys, {}));
+  std::vector<AceRow> aces = systemAces();
+  for (const TablePlan& t : tables_) {
+    const auto id = static_cast<int32_t>(t.tdefPages.front());
+    if (t.def.tableType == kSystemTable) {
+      catalog.push_back(catalogRow(objects, id, kIdTablesContainer, t.def.name, 1, Sid::Engine, sys, {}));
+    } else {
+      catalog.push_back(catalogRow(objects, id, kIdTablesContainer, t.def.name, 1, Sid::Admin, 0,
+                                   encodeColumnProperties(f_, t.specs)));
+      for (const AceRow& a : tableAces(id)) aces.push_back(a);
+    }
+  }
+  addRows(objects, catalog);
+  TablePlan& acl = tables_[1];
+  std::vector<Row> aceRows;
+  for (const AceRow& a : aces) {
+    Row r(acl.def.columns.size());
+    r[static_cast<size_t>(acl.def.findColumn("ObjectId"))] = int64_t{a.objectId};
+    r[static_cast<size_t>(acl.def.findColumn("SID"))] = sidBytes(v_, a.sid);
+    r[static_cast<size_t>(acl.def.findColumn("ACM"))] = int64_t{a.acm};
+    r[static_cast<size_t>(acl.def.findColumn("FInheritable"))] = a.inheritable;
+    aceRows.push_back(std::move(r));
+  }
+  addRows(acl, aceRows);
+
+  // Pages: data and LVAL pages, indexes, then the maps that list them.
+  for (TablePlan& t : tables_) {
+    buildIndexes(t);
+    for (const DataPageDraft& d : t.dataPages) {
+      pages_[d.number] = encodeDataPage(f_, d);
+      maps_[t.ownedMap].pages.push_back(d.number);
+      if (d.freeSpace(f_) >= f_.pageSize / 10) maps_[t.freeMap].pages.push_back(d.number);
+    }
+    for (auto& [col, drafts] : t.lvalPages) {
+      for (const DataPageDraft& d : drafts) {
+        pages_[d.number] = encodeDataPage(f_, d);
+        maps_[t.lvMaps[col].first].pages.push_back(d.number);
+        if (d.freeSpace(f_) >= f_.pageSize / 10) maps_[t.lvMaps[col].second].pages.push_back(d.number);
+      }
+    }
+  }
+  finishMaps();
+
+  for (TablePlan& t : tables_) {
+    t.def.ownedPages = maps_[t.ownedMap].ref;
+    t.def.freeSpacePages = maps_[t.freeMap].ref;
+    for (size_t i = 0; i < t.def.realIndexes.size(); ++i) {
+      t.def.realIndexes[i].usedPagesRow = maps_[t.indexMaps[i]].ref.row;
+      t.def.realIndexes[i].usedPagesPage = maps_[t.indexMaps[i]].ref.page;
+    }
+    t.layout.longValueMaps.clear();
+    for (const ColumnDef& c : t.def.columns)
+      if (c.isLongValue())
+        t.layout.longValueMaps.push_back(
+            LongValueMaps{c.number, maps_[t.lvMaps[c.number].first].ref, maps_[t.lvMaps[c.number].second].ref});
+    if (t.layout.systemTable) {
+      std::map<uint16_t, std::string> byNumber;
+      for (const ColumnDef& c : t.def.columns) byNumber[c.number] = lower(c.name);
+      std::stable_sort(t.layout.longValueMaps.begin(), t.layout.longValueMaps.end(),
+                       [&](const LongValueMaps& a, const LongValueMaps& b) {
+                         return byNumber[a.columnNumber] < byNumber[b.columnNumber];
+                       });
+    }
+    const Bytes def = encodeTableDefinition(f_, t.def, t.layout);
+    if (tdefPageCount(f_, def.size()) != t.tdefPages.size()) throw std::logic_error("table definition changed size");
+    const std::vector<Bytes> tp = tdefPages(f_, def, t.tdefPages);
+    for (size_t i = 0; i < tp.size(); ++i) pages_[t.tdefPages[i]] = tp[i];
+  }
+
+  pages_[0] = headerPage(v_);
+  finishGlobalMap();
+
+  Bytes out;
+  out.reserve(pages_.size() * f_.pageSize);
+  for (Bytes& p : pages_) {
+    if (p.empty()) p.assign(f_.pageSize, 0);
+    out.insert(out.end(), p.begin(), p.end());
+  }
+  return out;
+}
+
+DateTime currentTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  // Days from 1899-12-30 (25569 days before 1970-01-01) in local time, as Access records them.
+  const int64_t secs = static_cast<int64_t>(now) + local.tm_gmtoff;
+  return DateTime{25569.0 + static_cast<double>(secs) / 86400.0};
+}
+
+}  // namespace
+
+std::vector<uint8_t> buildDatabase(Version version, const std::vector<TableSpec>& tables, const CreateOptions& options) {
+  Builder b(version, options.timestamp.value_or(currentTime()));
+  return b.build(tables);
+}
+
+void createDatabase(const std::string& path, Version version, const std::vector<TableSpec>& tables,
+                    const CreateOptions& options) {
+  namespace fs = std::filesystem;
+  if (path.empty() || path.back() == '/') throw Error(kInvalidFileName, "« " + path + " » n'est pas un nom de fichier valide.");
+  const fs::path target(path);
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec))
+    throw Error(kPathNotFound, "Le dossier de « " + path + " » n'existe pas.");
+  if (fs::exists(fs::symlink_status(target, ec)))
+    throw Error(kFileExists, "Le fichier « " + path + " » existe déjà.");
+
+  const std::vector<uint8_t> bytes = buildDatabase(version, tables, options);
+
+  // Written beside the target under a temporary name, then linked into place: a reader never
+  // sees a partial base, and a file that appeared meanwhile is not replaced.
+  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::vector<char> name(temp.begin(), temp.end());
+  name.push_back('\0');
+  const int fd = mkstemp(name.data());
+  if (fd < 0) {
+    const int e = errno;
+    if (e == EACCES || e == EROFS || e == EPERM)
+      throw Error(kCannotOpen, "Impossible d'écrire dans le dossier de « " + path + " » : accès refusé.");
+    throw Error(kDiskIo, "Impossible de créer « " + path + " » : " + std::strerror(e) + ".");
+  }
+  temp = name.data();
+  auto fail = [&](const std::string& what, int e) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    throw Error(kDiskIo, "Impossible d'écrire « " + path + " » (" + what + ") : " + std::strerror(e) + ".");
+  };
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail("écriture", errno);
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::fchmod(fd, 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }()) != 0) fail("droits", errno);
+  if (::fsync(fd) != 0) fail("synchronisation", errno);
+  ::close(fd);
+  if (::link(temp.c_str(), path.c_str()) != 0) {
+    const int e = errno;
+    ::unlink(temp.c_str());
+    if (e == EEXIST) throw Error(kFileExists, "Le fichier « " + path + " » existe déjà.");
+    throw Error(kDiskIo, "Impossible de créer « " + path + " » : " + std::strerror(e) + ".");
+  }
+  ::unlink(temp.c_str());
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
+}  // namespace jet

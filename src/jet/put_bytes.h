@@ -1,0 +1,55 @@
+// Little- and big-endian stores into byte buffers, for the code that writes pages.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace jet {
+
+inline void put8(std::vector<uint8_t>& b, size_t at, uint32_t v) { b.at(at) = static_cast<uint8_t>(v); }
+inline void put16(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  b.at(at + 1);
+  b[at] = static_cast<uint8_t>(v);
+  b[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+inline void put24(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  b.at(at + 2);
+  for (int i = 0; i < 3; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+inline void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  b.at(at + 3);
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+inline void putF64(std::vector<uint8_t>& b, size_t at, double d) {
+  uint64_t v;
+  std::memcpy(&v, &d, 8);
+  b.at(at + 7);
+  for (int i = 0; i < 8; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+// Row and child pointers of index entries are big-endian.
+inline void append24BE(std::string& s, uint32_t v) {
+  for (int i = 2; i >= 0; --i) s.push_back(static_cast<char>(v >> (8 * i)));
+}
+inline void append32BE(std::string& s, uint32_t v) {
+  for (int i = 3; i >= 0; --i) s.push_back(static_cast<char>(v >> (8 * i)));
+}
+
+// Appending writer for variable-length structures.
+class ByteAppender {
+ public:
+  explicit ByteAppender(std::vector<uint8_t>& out) : out_(out) {}
+  void u8(uint32_t v) { out_.push_back(static_cast<uint8_t>(v)); }
+  void u16(uint32_t v) { u8(v); u8(v >> 8); }
+  void u32(uint32_t v) { u16(v); u16(v >> 16); }
+  void bytes(const std::vector<uint8_t>& b) { out_.insert(out_.end(), b.begin(), b.end()); }
+  void zeros(size_t n) { out_.insert(out_.end(), n, 0); }
+  size_t size() const { return out_.size(); }
+
+ private:
+  std::vector<uint8_t>& out_;
+};
+
+}  // namespace jet

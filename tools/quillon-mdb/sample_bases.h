@@ -1,0 +1,23 @@
+// The sample bases: an Orvaline pupil base, a Lisebel catalogue base and the four template
+// bases the program copies, filled with invented data (seeded, so always the same bytes).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "jet/create.h"
+
+namespace sample {
+
+std::vector<jet::TableSpec> orvalineTables(int pupils);
+std::vector<jet::TableSpec> lisebelTables(int titles = 300);
+// "table1" of `fields` Text(255) fields "champ1", "champ2", ... accepting zero-length text.
+std::vector<jet::TableSpec> templateTables(int fields);
+
+// Writes ORVALINE/ORVALINE.MDB, LISEBEL/LISEBEL.MDB and the templates into `dir` (replacing
+// earlier copies).
+void writeSamples(const std::string& dir, int pupils);
+// Writes base10.mdb, base20.mdb, base40.mdb and base50.mdb into `dir`.
+void writeTemplates(const std::string& dir);
+
+}  // namespace sample
