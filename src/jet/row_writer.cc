@@ -30,8 +30,12 @@ constexpr char16_t kCp1252High[32] = {
 
 int cp1252Byte(char32_t c) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
-  for (int i = 0; i < 32; ++i)
+  for (int i = 0; i < 32; ++i) {
     if (kCp1252High[i] != 0 && kCp1252High[i] == c) return 0x80 + i;
+    // The five undefined bytes read as the C1 controls of the same number (as Windows reads
+    // them), and go back to those bytes.
+    if (kCp1252High[i] == 0 && c == char32_t(0x80 + i)) return 0x80 + i;
+  }
   return -1;
 }
 
