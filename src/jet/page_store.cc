@@ -202,6 +202,12 @@ std::span<uint8_t> PageStore::writablePage(uint32_t n) {
   if (n == 0 || n >= pageCount_)
     throw Error(kCorrupt, "Base " + guillemets(baseName_) + " : écriture refusée sur la page " + std::to_string(n) + ".");
   auto it = changed_.find(n);
+  if (undo_ && n < undo_->pageCount && !undo_->before.count(n)) {
+    if (it == changed_.end())
+      undo_->before.emplace(n, std::nullopt);
+    else
+      undo_->before.emplace(n, it->second);
+  }
   if (it == changed_.end()) {
     const auto src = page(n);
     it = changed_.emplace(n, std::vector<uint8_t>(src.begin(), src.end())).first;
@@ -218,9 +224,28 @@ uint32_t PageStore::appendPage() {
 void PageStore::rollback() {
   changed_.clear();
   pageCount_ = basePages_;
+  undo_.reset();
+}
+
+void PageStore::mark() { undo_ = Undo{pageCount_, {}}; }
+
+void PageStore::dropMark() { undo_.reset(); }
+
+void PageStore::undoToMark() {
+  if (!undo_) return;
+  for (auto& [n, old] : undo_->before) {
+    if (old)
+      changed_[n] = std::move(*old);
+    else
+      changed_.erase(n);
+  }
+  changed_.erase(changed_.lower_bound(undo_->pageCount), changed_.end());
+  pageCount_ = undo_->pageCount;
+  undo_.reset();
 }
 
 void PageStore::commit() {
+  undo_.reset();
   if (changed_.empty()) return;
   // Access (or any program that ignores the lock file) may have written the base meanwhile:
   // replacing it would silently lose that work.

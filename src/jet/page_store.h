@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -69,6 +70,12 @@ class PageStore final : public PageSource {
   // Forgets every change since the last commit.
   void rollback();
 
+  // One record's changes can be undone alone: mark() before them, then either dropMark()
+  // or undoToMark(). The cost is one copy of each page the first time it changes.
+  void mark();
+  void dropMark();
+  void undoToMark();
+
  private:
   PageStore() = default;
   void lock();
@@ -83,6 +90,11 @@ class PageStore final : public PageSource {
   uint32_t basePages_ = 0;      // pages in bytes_
   uint32_t pageCount_ = 0;      // including appended pages
   std::map<uint32_t, std::vector<uint8_t>> changed_;
+  struct Undo {
+    uint32_t pageCount = 0;
+    std::map<uint32_t, std::optional<std::vector<uint8_t>>> before;  // nullopt: was unchanged
+  };
+  std::optional<Undo> undo_;
   FaultPlan* faults_ = nullptr;
 
   int lockFd_ = -1;

@@ -1,0 +1,558 @@
+#include "jet/table_appender.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cfloat>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <random>
+
+#include "jet/bytes.h"
+#include "jet/error.h"
+#include "jet/index_key.h"
+#include "jet/index_writer.h"
+#include "jet/properties.h"
+#include "jet/row_reader.h"
+#include "jet/tdef.h"
+#include "jet/usage_map.h"
+#include "jet/vb_text.h"
+
+namespace jet {
+
+namespace {
+
+constexpr int kUpdateWithoutAddNew = 3020;
+constexpr int kFieldNotUpdatable = 3164;
+constexpr int kIndexNull = 3058;  // a primary key or a Required index given a Null
+
+std::string trim(std::string_view s) {
+  size_t a = 0, b = s.size();
+  while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
+  while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
+  return std::string(s.substr(a, b - a));
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Characters of a text as the base counts them against the field size.
+size_t storedLength(const Format& f, const std::string& utf8) {
+  return f.unicodeText ? utf8ToUtf16(utf8).size() : utf8ToCp1252(utf8).size();
+}
+
+std::optional<Guid> parseGuid(std::string_view text) {
+  std::string t = trim(text);
+  if (t.size() == 38 && t.front() == '{' && t.back() == '}') t = t.substr(1, 36);
+  if (t.size() != 36 || t[8] != '-' || t[13] != '-' || t[18] != '-' || t[23] != '-') return std::nullopt;
+  std::string hex;
+  for (char c : t)
+    if (c != '-') hex.push_back(c);
+  uint8_t raw[16];
+  for (int i = 0; i < 16; ++i) {
+    auto digit = [](char c) -> int {
+      if (c >= '0' && c <= '9') return c - '0';
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
+    const int hi = digit(hex[2 * i]), lo = digit(hex[2 * i + 1]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    raw[i] = static_cast<uint8_t>(hi * 16 + lo);
+  }
+  // Stored with its first three groups little-endian.
+  Guid g;
+  const int order[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
+  for (int i = 0; i < 16; ++i) g.bytes[i] = raw[order[i]];
+  return g;
+}
+
+DateTime nowLocal() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  const int64_t day = daysFromCivil(tm.tm_year + 1900, static_cast<unsigned>(tm.tm_mon + 1), static_cast<unsigned>(tm.tm_mday));
+  return DateTime{static_cast<double>(day) + (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) / 86400.0};
+}
+
+// Text into a field's type as Visual Basic converts it on a French system.
+Value convertText(const Format& f, const ColumnDef& c, const std::string& text, const std::string& where) {
+  auto refuse = [&](int number, const std::string& why) -> Value { throw Error(number, where + " : " + why); };
+  auto number = [&]() -> double {
+    const auto d = parseVbNumber(text);
+    if (!d) refuse(kConversion, "« " + text + " » n'est pas un nombre");
+    return *d;
+  };
+  auto whole = [&](double lo, double hi) -> Value {
+    // CInt and CLng round halves to even, as nearbyint does in the default rounding mode.
+    const double r = std::nearbyint(number());
+    if (!(r >= lo && r <= hi)) refuse(kConversion, "« " + text + " » dépasse la capacité du champ");
+    return static_cast<int64_t>(r);
+  };
+  switch (c.type) {
+    case ColumnType::Text: {
+      if (text.empty() && !c.allowZeroLength) refuse(kZeroLength, "ce champ n'accepte pas une chaîne vide");
+      const size_t max = f.unicodeText ? c.size / 2u : c.size;
+      if (storedLength(f, text) > max)
+        refuse(kFieldTooSmall, "texte trop long (" + std::to_string(max) + " caractères au plus)");
+      return text;
+    }
+    case ColumnType::Memo:
+      if (text.empty() && !c.allowZeroLength) refuse(kZeroLength, "ce champ n'accepte pas une chaîne vide");
+      return text;
+    case ColumnType::Boolean: {
+      const auto b = parseVbBoolean(text);
+      if (!b) refuse(kConversion, "« " + text + " » n'est pas une valeur Oui/Non");
+      return *b;
+    }
+    case ColumnType::Byte: return whole(0, 255);
+    case ColumnType::Integer: return whole(-32768, 32767);
+    case ColumnType::Long: return whole(-2147483648.0, 2147483647.0);
+    case ColumnType::Single: {
+      const double d = number();
+      if (std::fabs(d) > FLT_MAX) refuse(kConversion, "« " + text + " » dépasse la capacité du champ");
+      return static_cast<float>(d);
+    }
+    case ColumnType::Double: return number();
+    case ColumnType::Currency: {
+      const auto v = parseVbCurrency(text);
+      if (!v) refuse(kConversion, "« " + text + " » n'est pas un montant");
+      return *v;
+    }
+    case ColumnType::Numeric: {
+      const auto v = parseVbDecimal(text, c.precision, c.scale);
+      if (!v) refuse(kConversion, "« " + text + " » n'est pas un nombre décimal du champ");
+      return *v;
+    }
+    case ColumnType::DateTime: {
+      const auto v = parseVbDate(text);
+      if (!v) refuse(kConversion, "« " + text + " » n'est pas une date");
+      return *v;
+    }
+    case ColumnType::Guid: {
+      const auto v = parseGuid(text);
+      if (!v) refuse(kConversion, "« " + text + " » n'est pas un identifiant GUID");
+      return *v;
+    }
+    case ColumnType::Binary:
+    case ColumnType::OLE: {
+      // A String put into a byte field gives its UTF-16LE code units, as in VB.
+      Bytes b;
+      for (char16_t u : utf8ToUtf16(text)) {
+        b.push_back(static_cast<uint8_t>(u));
+        b.push_back(static_cast<uint8_t>(u >> 8));
+      }
+      if (c.type == ColumnType::Binary && b.size() > c.size)
+        refuse(kFieldTooSmall, "valeur trop longue (" + std::to_string(c.size) + " octets au plus)");
+      return b;
+    }
+  }
+  return refuse(kConversion, "type de champ inconnu");
+}
+
+// The value a DefaultValue expression gives, when it is one the engine evaluates: a literal
+// (number, "text", #m/d/y# date, True/False/Yes/No...) or Date(), Now(), Time(). Anything
+// else, and a literal the field refuses, leaves Null, as the brief of the record set says.
+Value evalDefault(const Format& f, const ColumnDef& c, const std::string& expression) {
+  std::string e = trim(expression);
+  if (!e.empty() && e[0] == '=') e = trim(std::string_view(e).substr(1));
+  if (e.empty()) return {};
+  const std::string l = lower(e);
+  auto isCall = [&](const char* name) {
+    const std::string n(name);
+    if (l.compare(0, n.size(), n) != 0) return false;
+    std::string rest = trim(std::string_view(l).substr(n.size()));
+    rest.erase(std::remove_if(rest.begin(), rest.end(), [](char ch) { return std::isspace(static_cast<unsigned char>(ch)); }),
+               rest.end());
+    return rest == "()" || (rest.empty() && n != "date" && n != "time");
+  };
+  std::optional<std::string> text;
+  if (isCall("date") || isCall("now") || isCall("time")) {
+    DateTime now = nowLocal();
+    const double day = std::floor(now.days);
+    if (isCall("date")) now.days = day;
+    if (isCall("time")) now.days -= day;
+    if (c.type == ColumnType::DateTime) return now;
+    text = vbDateText(now);
+  } else if (e.size() >= 2 && e.front() == '"' && e.back() == '"') {
+    std::string inner;
+    for (size_t i = 1; i + 1 < e.size(); ++i) {
+      inner.push_back(e[i]);
+      if (e[i] == '"' && e[i + 1] == '"') ++i;
+    }
+    text = inner;
+  } else if (e.size() >= 2 && e.front() == '#' && e.back() == '#') {
+    // Expression date literals are month/day/year whatever the system's settings.
+    unsigned m = 0, d = 0;
+    int y = 0;
+    char s1 = 0, s2 = 0;
+    int used = 0;
+    const std::string body = e.substr(1, e.size() - 2);
+    if (std::sscanf(body.c_str(), "%u%c%u%c%d%n", &m, &s1, &d, &s2, &y, &used) == 5 && s1 == '/' && s2 == '/') {
+      std::string rest = trim(std::string_view(body).substr(static_cast<size_t>(used)));
+      if (y < 100) y += y < 30 ? 2000 : 1900;
+      const auto date = parseVbDate(std::to_string(d) + "/" + std::to_string(m) + "/" + std::to_string(y) +
+                                    (rest.empty() ? "" : " " + rest));
+      if (!date) return {};
+      if (c.type == ColumnType::DateTime) return *date;
+      text = vbDateText(*date);
+    }
+  } else if (l == "true" || l == "false" || l == "yes" || l == "no" || l == "vrai" || l == "faux" || l == "oui" ||
+             l == "non" || l == "on" || l == "off") {
+    const bool b = l == "true" || l == "yes" || l == "vrai" || l == "oui" || l == "on";
+    if (c.type == ColumnType::Boolean) return b;
+    text = b ? "-1" : "0";
+  } else if (parseVbNumber(e)) {
+    text = e;
+  }
+  if (!text) return {};
+  try {
+    return convertText(f, c, *text, "");
+  } catch (const Error&) {
+    return {};
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// WriteSession
+
+std::unique_ptr<WriteSession> WriteSession::open(const std::string& path, FaultPlan* faults) {
+  std::unique_ptr<WriteSession> s(new WriteSession);
+  s->store_ = PageStore::open(path, faults);
+  if (s->store_->header().codePage != 0 && s->store_->header().codePage != 1252 && !s->store_->format().unicodeText)
+    throw Error(kNotSupported, "La base « " + s->store_->baseName() + " » utilise la page de codes " +
+                                   std::to_string(s->store_->header().codePage) +
+                                   " : Quillon n'y écrit pas, pour ne pas y enregistrer de textes faux.");
+  s->codePage_ = std::make_unique<CodePageDecoder>(s->store_->header().codePage ? s->store_->header().codePage : 1252);
+  s->readCatalog();
+  s->readRelationships();
+  return s;
+}
+
+WriteSession::~WriteSession() = default;
+
+void WriteSession::readCatalog() {
+  auto catalog = readTableDef(*store_, Format::kPageCatalog, "MSysObjects", *codePage_);
+  const int id = catalog->findColumn("Id"), name = catalog->findColumn("Name"), type = catalog->findColumn("Type"),
+            props = catalog->findColumn("LvProp");
+  if (id < 0 || name < 0 || type < 0)
+    throw Error(kCorrupt, "La base « " + store_->baseName() + " » est endommagée : catalogue illisible.");
+  RowReader reader(*store_, *catalog, *codePage_);
+  reader.scan([&](const Row& row) {
+    const auto* t = std::get_if<int64_t>(&row[size_t(type)]);
+    const auto* i = std::get_if<int64_t>(&row[size_t(id)]);
+    const auto* n = std::get_if<std::string>(&row[size_t(name)]);
+    if (t && i && n && *t == 1) {
+      Entry e{*n, static_cast<uint32_t>(*i & 0x00FFFFFF), {}};
+      if (props >= 0)
+        if (const auto* b = std::get_if<Bytes>(&row[size_t(props)])) e.properties = *b;
+      tables_.push_back(std::move(e));
+    }
+    return true;
+  });
+}
+
+const WriteSession::Entry* WriteSession::find(const std::string& name) const {
+  const std::string folded = foldCase(name);
+  for (const Entry& e : tables_)
+    if (foldCase(e.name) == folded) return &e;
+  return nullptr;
+}
+
+std::shared_ptr<TableDef> WriteSession::readTable(uint32_t tdefPage, const std::string& name) {
+  auto def = readTableDef(*store_, tdefPage, name, *codePage_);
+  for (const Entry& e : tables_)
+    if (e.tdefPage == tdefPage && !e.properties.empty())
+      applyColumnProperties(e.properties, store_->format().unicodeText, *codePage_, *def);
+  return def;
+}
+
+// MSysRelationships: one row per column pair of each relationship, szObject the many side.
+// grbit 0x02 means the base does not enforce it.
+void WriteSession::readRelationships() {
+  const Entry* e = find("MSysRelationships");
+  if (!e) return;
+  auto def = readTable(e->tdefPage, e->name);
+  const int grbit = def->findColumn("grbit"), icolumn = def->findColumn("icolumn"),
+            column = def->findColumn("szColumn"), object = def->findColumn("szObject"),
+            refColumn = def->findColumn("szReferencedColumn"), refObject = def->findColumn("szReferencedObject"),
+            name = def->findColumn("szRelationship");
+  if (grbit < 0 || column < 0 || object < 0 || refColumn < 0 || refObject < 0 || name < 0) return;
+  std::map<std::string, std::vector<std::pair<int64_t, const Row*>>> parts;
+  std::vector<Row> rows;
+  RowReader(*store_, *def, *codePage_).scan([&](const Row& r) {
+    rows.push_back(r);
+    return true;
+  });
+  auto text = [](const Row& r, int i) {
+    const auto* s = std::get_if<std::string>(&r[size_t(i)]);
+    return s ? *s : std::string();
+  };
+  for (const Row& r : rows) {
+    const auto* g = std::get_if<int64_t>(&r[size_t(grbit)]);
+    if (g && (*g & 0x02)) continue;
+    const auto* ic = icolumn >= 0 ? std::get_if<int64_t>(&r[size_t(icolumn)]) : nullptr;
+    parts[text(r, name)].push_back({ic ? *ic : 0, &r});
+  }
+  for (auto& [relName, cols] : parts) {
+    std::sort(cols.begin(), cols.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    Relationship rel;
+    rel.name = relName;
+    rel.many = text(*cols[0].second, object);
+    rel.one = text(*cols[0].second, refObject);
+    for (const auto& part : cols) {
+      rel.manyColumns.push_back(text(*part.second, column));
+      rel.oneColumns.push_back(text(*part.second, refColumn));
+    }
+    relationships_.push_back(std::move(rel));
+  }
+}
+
+std::vector<WriteSession::Relationship> WriteSession::enforcedFrom(const std::string& table) {
+  std::vector<Relationship> out;
+  for (const Relationship& r : relationships_)
+    if (foldCase(r.many) == foldCase(table)) out.push_back(r);
+  return out;
+}
+
+uint64_t WriteSession::generation(uint32_t tdefPage) const {
+  auto it = generations_.find(tdefPage);
+  return it == generations_.end() ? 0 : it->second;
+}
+
+std::unique_ptr<TableAppender> WriteSession::table(const std::string& name) {
+  const Entry* e = find(name);
+  if (!e) throw Error(kTableNotFound, "La table « " + name + " » n'existe pas dans la base « " + store_->baseName() + " ».");
+  if (foldCase(e->name).rfind("msys", 0) == 0)
+    throw Error(kNotSupported, "La table système « " + e->name + " » ne peut pas recevoir d'enregistrements.");
+  return std::make_unique<TableAppender>(*this, readTable(e->tdefPage, e->name));
+}
+
+void WriteSession::commit() { store_->commit(); }
+
+// ---------------------------------------------------------------------------------------
+// TableAppender
+
+TableAppender::TableAppender(WriteSession& session, std::shared_ptr<TableDef> table)
+    : session_(session), table_(std::move(table)), writer_(session.store().format(), *table_, session.store().baseName()) {
+  for (size_t i = 0; i < table_->columns.size(); ++i)
+    if (table_->columns[i].autonumber()) autonumberColumn_ = i;
+  for (const RealIndex& ri : table_->realIndexes) {
+    std::string why;
+    if (!canEncodeIndex(*table_, ri, session_.version(), &why)) {
+      indexProblem_ = why;
+      break;
+    }
+  }
+}
+
+TableAppender::~TableAppender() = default;
+
+void TableAppender::fail(int number, const std::string& what, int field) const {
+  std::string msg = "Base « " + session_.store().baseName() + " », table « " + table_->name + " »";
+  if (field >= 0) msg += ", champ « " + table_->columns[size_t(field)].name + " »";
+  throw Error(number, msg + " : " + what);
+}
+
+void TableAppender::checkField(int field) const {
+  if (!editing_) fail(kNoCurrentRecord, "aucun enregistrement en cours d'ajout (AddNew manquant)");
+  if (field < 0 || field >= fieldCount())
+    fail(kItemNotFound, "le champ " + std::to_string(field) + " n'existe pas");
+}
+
+void TableAppender::addNew() {
+  const Format& f = session_.store().format();
+  values_.assign(table_->columns.size(), Value{});
+  for (size_t i = 0; i < table_->columns.size(); ++i) {
+    const ColumnDef& c = table_->columns[i];
+    if (c.defaultValue) values_[i] = evalDefault(f, c, *c.defaultValue);
+  }
+  if (autonumberColumn_) {
+    const ColumnDef& c = table_->columns[*autonumberColumn_];
+    if (c.type == ColumnType::Guid) {
+      std::random_device rd;
+      Guid g;
+      for (auto& b : g.bytes) b = static_cast<uint8_t>(rd());
+      g.bytes[7] = static_cast<uint8_t>((g.bytes[7] & 0x0F) | 0x40);  // version 4, stored little-endian
+      g.bytes[8] = static_cast<uint8_t>((g.bytes[8] & 0x3F) | 0x80);
+      values_[*autonumberColumn_] = g;
+    } else {
+      lastAutonumber_ = u32(session_.store().page(table_->tdefPage).data() + f.offsetNextAutonumber);
+      values_[*autonumberColumn_] = static_cast<int64_t>(lastAutonumber_) + 1;
+    }
+  }
+  editing_ = true;
+}
+
+void TableAppender::setText(int field, const std::string& text) {
+  checkField(field);
+  const ColumnDef& c = table_->columns[size_t(field)];
+  if (c.autonumber()) fail(kFieldNotUpdatable, "un champ NuméroAuto ne peut pas être modifié", field);
+  const std::string where = "Base « " + session_.store().baseName() + " », table « " + table_->name + " », champ « " + c.name + " »";
+  values_[size_t(field)] = convertText(session_.store().format(), c, text, where);
+}
+
+void TableAppender::setValue(int field, Value value) {
+  checkField(field);
+  const ColumnDef& c = table_->columns[size_t(field)];
+  if (c.autonumber()) fail(kFieldNotUpdatable, "un champ NuméroAuto ne peut pas être modifié", field);
+  if (const auto* s = std::get_if<std::string>(&value); s && s->empty() && !c.allowZeroLength &&
+                                                       (c.type == ColumnType::Text || c.type == ColumnType::Memo))
+    fail(kZeroLength, "ce champ n'accepte pas une chaîne vide", field);
+  values_[size_t(field)] = std::move(value);
+}
+
+const Value& TableAppender::value(int field) const {
+  if (field < 0 || field >= fieldCount()) fail(kItemNotFound, "le champ " + std::to_string(field) + " n'existe pas");
+  return values_.at(size_t(field));
+}
+
+void TableAppender::update() {
+  if (!editing_) fail(kUpdateWithoutAddNew, "Update sans AddNew");
+  Row row = values_;
+  for (size_t i = 0; i < row.size(); ++i) {
+    const ColumnDef& c = table_->columns[i];
+    if (c.type == ColumnType::Boolean && isNull(row[i])) row[i] = false;  // a Yes/No field is never Null
+    if (c.required && isNull(row[i])) fail(kRequired, "ce champ est obligatoire (Null refusé)", int(i));
+  }
+  if (!indexProblem_.empty())
+    fail(kNotSupported, "ajout refusé, la clé d'un index ne peut pas être calculée exactement : " + indexProblem_);
+
+  // Every check that can refuse the record runs before any page changes.
+  const Version ver = session_.version();
+  for (size_t r = 0; r < table_->realIndexes.size(); ++r) {
+    const RealIndex& ri = table_->realIndexes[r];
+    bool primary = (ri.flags & 0x08) != 0;
+    for (const IndexDef& ix : table_->indexes)
+      if (ix.realIndex == r && ix.primary()) primary = true;
+    if (primary)
+      for (const IndexColumn& ic : ri.columns)
+        for (size_t i = 0; i < table_->columns.size(); ++i)
+          if (table_->columns[i].number == ic.columnNumber && isNull(row[i]))
+            fail(kIndexNull, "la clé primaire ou un index obligatoire ne peut pas contenir la valeur Null", int(i));
+    if (wouldDuplicate(session_.store(), *table_, r, row, ver)) {
+      std::string name;
+      for (const IndexDef& ix : table_->indexes)
+        if (ix.realIndex == r) name = ix.name;
+      fail(kDuplicateKey, "cette valeur existe déjà dans l'index unique « " + name + " »");
+    }
+  }
+  checkRelationships(row);
+
+  PageStore& store = session_.store();
+  store.mark();
+  try {
+    writeRecord(row);
+  } catch (...) {
+    store.undoToMark();
+    throw;
+  }
+  store.dropMark();
+  editing_ = false;
+  session_.bump(table_->tdefPage);
+}
+
+void TableAppender::checkRelationships(const Row& row) {
+  const Version ver = session_.version();
+  for (const WriteSession::Relationship& rel : session_.enforcedFrom(table_->name)) {
+    std::vector<Value> values;
+    bool anyNull = false;
+    for (const std::string& col : rel.manyColumns) {
+      const int i = table_->findColumn(col);
+      if (i < 0) fail(kCorrupt, "la relation « " + rel.name + " » désigne un champ absent");
+      anyNull = anyNull || isNull(row[size_t(i)]);
+      values.push_back(row[size_t(i)]);
+    }
+    if (anyNull) continue;  // a Null foreign key relates to nothing and is allowed
+    const WriteSession::Entry* one = session_.find(rel.one);
+    if (!one) fail(kCorrupt, "la relation « " + rel.name + " » désigne une table absente");
+    auto oneDef = session_.readTable(one->tdefPage, one->name);
+    std::vector<size_t> oneCols;
+    for (const std::string& col : rel.oneColumns) {
+      const int i = oneDef->findColumn(col);
+      if (i < 0) fail(kCorrupt, "la relation « " + rel.name + " » désigne un champ absent");
+      oneCols.push_back(size_t(i));
+    }
+    // Keys compare as the one side's index compares them (letter case ignored in text).
+    auto keyOf = [&](const std::vector<Value>& v) {
+      std::string key;
+      for (size_t k = 0; k < oneCols.size(); ++k) appendColumnKey(key, oneDef->columns[oneCols[k]], v[k], true, ver);
+      return key;
+    };
+    Lookup& look = lookups_[rel.name];
+    if (look.generation != session_.generation(one->tdefPage)) {
+      look.keys.clear();
+      RowReader(session_.store(), *oneDef, session_.codePage()).scan([&](const Row& r) {
+        std::vector<Value> v;
+        for (size_t i : oneCols) v.push_back(r[i]);
+        look.keys.insert(keyOf(v));
+        return true;
+      });
+      look.generation = session_.generation(one->tdefPage);
+    }
+    std::string key;
+    try {
+      key = keyOf(values);
+    } catch (const Error&) {
+      fail(kNoMatchingKey, "aucun enregistrement correspondant dans la table « " + rel.one + " » (relation « " + rel.name + " »)");
+    }
+    if (!look.keys.count(key))
+      fail(kNoMatchingKey, "aucun enregistrement correspondant dans la table « " + rel.one + " » (relation « " + rel.name + " »)");
+  }
+}
+
+void TableAppender::writeRecord(const Row& row) {
+  PageStore& store = session_.store();
+  const uint32_t pagesBefore = store.pageCount();
+
+  LongValueWriter longValues(store);
+  const Bytes bytes = writer_.encode(row, &longValues);
+  TableRowPlacer placer(store, *table_);
+  const RowAddress at = placer.place(bytes);
+
+  std::vector<bool> newKeys(table_->realIndexes.size(), false);
+  for (size_t r = 0; r < table_->realIndexes.size(); ++r) {
+    const RealIndex& ri = table_->realIndexes[r];
+    const auto key = rowIndexKey(*table_, ri, row, session_.version());
+    if (!key) continue;
+    IndexWriter index(store, *table_, ri, [&store, &ri]() {
+      const uint32_t n = store.appendPage();
+      if (ri.usedPagesPage != 0) UsageMap(store, ri.usedPagesPage, ri.usedPagesRow, UsageMap::Kind::Table).add(n);
+      return n;
+    });
+    newKeys[r] = index.insert(*key, at.page, at.row);
+  }
+  uint32_t autonumber = 0;
+  if (autonumberColumn_)
+    if (const auto* v = std::get_if<int64_t>(&row[*autonumberColumn_])) autonumber = static_cast<uint32_t>(*v);
+  updateTableDefinition(autonumber, newKeys);
+
+  // Pages appended for this record are in use: the free-page map must not offer them.
+  UsageMap global(store, Format::kPageGlobalUsageMap, 0, UsageMap::Kind::GlobalFree);
+  for (uint32_t p = pagesBefore; p < store.pageCount(); ++p) global.remove(p);
+}
+
+// The table definition's first page keeps the counts an append changes:
+//   u32 row count, u32 last autonumber given, and per real index (in the blocks right after
+//   the fixed part) a u32 count of distinct keys.
+void TableAppender::updateTableDefinition(uint32_t autonumber, const std::vector<bool>& newKeys) {
+  const Format& f = session_.store().format();
+  auto page = session_.store().writablePage(table_->tdefPage);
+  auto put32 = [&](size_t at, uint32_t v) {
+    if (at + 4 > page.size()) fail(kCorrupt, "définition de table tronquée");
+    for (int i = 0; i < 4; ++i) page[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  put32(f.offsetRowCount, u32(page.data() + f.offsetRowCount) + 1);
+  if (autonumber > u32(page.data() + f.offsetNextAutonumber)) put32(f.offsetNextAutonumber, autonumber);
+  for (size_t r = 0; r < newKeys.size(); ++r) {
+    if (!newKeys[r]) continue;
+    const size_t at = f.tdefFixedSize + r * f.realIndexCountBlockSize + Format::kOffsetRealIndexUniqueCount;
+    if (at + 4 > page.size()) fail(kCorrupt, "définition de table tronquée");
+    put32(at, u32(page.data() + at) + 1);
+  }
+}
+
+}  // namespace jet
