@@ -19,9 +19,12 @@ ResultSet execute(Database& db, const std::string& sql) {
     });
     bound.sort(result.rows);
   } catch (const Error& e) {
+    // The statement's own errors do not know the base; the engine's already name it.
     const std::string what = e.what();
-    if (what.find(db.path()) != std::string::npos) throw;
-    throw Error(e.number(), what + " (base « " + db.path() + " », requête « " + sql + " »)");
+    const std::string& path = db.path();
+    const std::string file = path.substr(path.find_last_of("/\\") + 1);
+    if (what.find(file) != std::string::npos) throw Error(e.number(), what + " (requête « " + sql + " »)");
+    throw Error(e.number(), what + " (base « " + path + " », requête « " + sql + " »)");
   }
   return result;
 }
