@@ -9,10 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/infos.h"
-#if __has_include("editor/cherche_base.h")
 #include "editor/cherche_base.h"
-#define QUILLON_HAVE_BROWSER 1
-#endif
 #include "editor/coller.h"
 #include "editor/list_editor.h"
 #include "platform/services.h"
@@ -106,14 +103,10 @@ void extrac::buildMenus() {
           [this] { editor_->applyPreset(schooldb::orvalinePreset(), /*showFieldList=*/false); });
   connect(lisebel, &QAction::triggered, this,
           [this] { editor_->applyPreset(schooldb::lisebelPreset(), /*showFieldList=*/true); });
-#ifdef QUILLON_HAVE_BROWSER
   connect(autreBase, &QAction::triggered, this, [] {
     windows().unload<extrac>();
     windows().show<editor::cherche_base>();
   });
-#else
-  autreBase->setEnabled(false);
-#endif
   connect(orvalineV2, &QAction::triggered, this, [] { platform::services().messageBox(QStringLiteral("Fonction inactive")); });
   connect(infosItem, &QAction::triggered, this, [this] {
     infos& window = windows().show<infos>();

@@ -460,9 +460,9 @@ void ListEditor::runSearch() {
     return;  // no field or no operator chosen: there is no condition to search on
   const QString sortField = currentText(list4_);
   if (!sortField.isEmpty()) shared_.activeBase.sortField = sortField;
-  const QString statement = selectStatement(active.tableName, first, join, second, active.sortField);
-  whereClause_ = statement.mid(statement.indexOf(QStringLiteral(" WHERE ")) + 7);
-  whereClause_.truncate(whereClause_.lastIndexOf(QStringLiteral(" ORDER BY ")));
+  whereClause_ = whereText(first, join, second);
+  const QString statement = selectStatement(active.tableName, whereClause_, active.sortField);
+  lastStatement_ = statement;
   ReadOutcome outcome;
   try {
     auto base = dao::Database::open(schooldb::localPath(active.basePath));

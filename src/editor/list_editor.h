@@ -52,6 +52,9 @@ class ListEditor : public QWidget {
   // What the list editor read last; kept per instance, as the main window's own variables.
   int rowsRead() const { return rowsRead_; }
   int shownCount() const { return shownCount_; }
+  // The statement of the last search, and its condition part.
+  const QString& lastStatement() const { return lastStatement_; }
+  const QString& whereClause() const { return whereClause_; }
 
  Q_SIGNALS:
   // The paste window is to be shown, after a copy to the clipboard.
@@ -74,6 +77,7 @@ class ListEditor : public QWidget {
   int shownCount_ = 0;
   QString storedPassword_;
   QString whereClause_;
+  QString lastStatement_;
   QString savePath_;
   bool awaitingPassword_ = false;
 

@@ -54,11 +54,14 @@ QString conditionText(const Condition& condition) {
   return field + condition.op + quoteValue(condition.value);
 }
 
-QString selectStatement(const QString& table, const Condition& first, Join join, const Condition& second,
-                        const QString& sortField) {
+QString whereText(const Condition& first, Join join, const Condition& second) {
   QString where = conditionText(first);
   if (join == Join::Or) where += QStringLiteral(" OR ") + conditionText(second);
   if (join == Join::And) where += QStringLiteral(" AND ") + conditionText(second);
+  return where;
+}
+
+QString selectStatement(const QString& table, const QString& where, const QString& sortField) {
   return QStringLiteral("SELECT *  FROM ") + bracketName(table) + QStringLiteral(" WHERE ") + where +
          QStringLiteral(" ORDER BY ") + bracketName(sortField);
 }

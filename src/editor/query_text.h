@@ -36,9 +36,11 @@ bool readsAsDate(const QString& value);
 //   [D]>CVDATE(' 01/09/1999')      a value that reads as a date (note the two spaces)
 QString conditionText(const Condition& condition);
 
+// <first> [AND|OR <second>]: the second condition only with ET or OU.
+QString whereText(const Condition& first, Join join, const Condition& second);
+
 // SELECT *  FROM [table] WHERE <first> [AND|OR <second>] ORDER BY [sortField]
-QString selectStatement(const QString& table, const Condition& first, Join join, const Condition& second,
-                        const QString& sortField);
+QString selectStatement(const QString& table, const QString& where, const QString& sortField);
 
 // SELECT * FROM [table]: every record, every field in table order, in the engine's order.
 QString wholeTableStatement(const QString& table);

@@ -44,11 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SelectStatementTest, JoinsTheSecondConditionOnlyWithEtOrOu) {
   const Condition first{QStringLiteral("niveau"), QStringLiteral("="), QStringLiteral("CM2")};
   const Condition second{QStringLiteral("classe"), QStringLiteral("contient"), QStringLiteral("0")};
-  EXPECT_EQ(selectStatement(QStringLiteral("enfants"), first, Join::None, second, QStringLiteral("nomenfants")),
+  EXPECT_EQ(selectStatement(QStringLiteral("enfants"), whereText(first, Join::None, second), QStringLiteral("nomenfants")),
             QStringLiteral("SELECT *  FROM [enfants] WHERE [niveau]='CM2' ORDER BY [nomenfants]"));
-  EXPECT_EQ(selectStatement(QStringLiteral("enfants"), first, Join::And, second, QStringLiteral("nomenfants")),
+  EXPECT_EQ(selectStatement(QStringLiteral("enfants"), whereText(first, Join::And, second), QStringLiteral("nomenfants")),
             QStringLiteral("SELECT *  FROM [enfants] WHERE [niveau]='CM2' AND [classe] like '*0*' ORDER BY [nomenfants]"));
-  EXPECT_EQ(selectStatement(QStringLiteral("enfants"), first, Join::Or, second, QStringLiteral("nomenfants")),
+  EXPECT_EQ(selectStatement(QStringLiteral("enfants"), whereText(first, Join::Or, second), QStringLiteral("nomenfants")),
             QStringLiteral("SELECT *  FROM [enfants] WHERE [niveau]='CM2' OR [classe] like '*0*' ORDER BY [nomenfants]"));
 }
 
