@@ -33,7 +33,7 @@ void putLe32(uint8_t* p, uint32_t v) {
 }
 
 // The entry as it stands on the page, before prefix compression.
-void appendWhole(std::string& out, const IndexEntry& e, bool leaf) {
+void appendWhole(std::string& out, const IndexPageEntry& e, bool leaf) {
   out += e.key;
   out.push_back(char(e.page >> 16));
   out.push_back(char(e.page >> 8));
@@ -47,7 +47,7 @@ void appendWhole(std::string& out, const IndexEntry& e, bool leaf) {
   }
 }
 
-size_t wholeSize(const IndexEntry& e, bool leaf) { return e.key.size() + pointerSize(leaf); }
+size_t wholeSize(const IndexPageEntry& e, bool leaf) { return e.key.size() + pointerSize(leaf); }
 
 [[noreturn]] void damaged(const std::string& baseName, uint32_t page, const std::string& what) {
   throw Error(kCorrupt, "La base « " + baseName + " » est endommagée : la page d'index " + std::to_string(page) +
@@ -65,7 +65,7 @@ int compareKeys(std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
-std::strong_ordering IndexEntry::operator<=>(const IndexEntry& o) const {
+std::strong_ordering IndexPageEntry::operator<=>(const IndexPageEntry& o) const {
   const int c = compareKeys(key, o.key);
   if (c != 0) return c < 0 ? std::strong_ordering::less : std::strong_ordering::greater;
   if (page != o.page) return page <=> o.page;
@@ -115,7 +115,7 @@ IndexPage parseIndexPage(std::span<const uint8_t> bytes, uint32_t number, const 
       }
       if (whole.size() < ptr) damaged(baseName, number, "a une entrée trop courte");
       const uint8_t* w = reinterpret_cast<const uint8_t*>(whole.data());
-      IndexEntry e;
+      IndexPageEntry e;
       const size_t keyLen = whole.size() - ptr;
       e.key.assign(whole, 0, keyLen);
       e.page = be24(w + keyLen);
@@ -133,7 +133,6 @@ IndexPage parseIndexPage(std::span<const uint8_t> bytes, uint32_t number, const 
 
 size_t sharedPrefix(const IndexPage& p) {
   if (p.entries.size() < 2) return 0;
-  // Access and the engine share the prefix of the first and last keys only.
   const std::string& a = p.entries.front().key;
   const std::string& b = p.entries.back().key;
   size_t n = 0;
@@ -141,15 +140,28 @@ size_t sharedPrefix(const IndexPage& p) {
   return n;
 }
 
-size_t compressedSize(const IndexPage& p) {
+size_t entrySize(const IndexPageEntry& e, bool leaf) { return wholeSize(e, leaf); }
+
+size_t compressedSize(const IndexPage& p, size_t prefix) {
   size_t total = 0;
-  for (const IndexEntry& e : p.entries) total += wholeSize(e, p.leaf);
-  if (!p.entries.empty()) total -= sharedPrefix(p) * (p.entries.size() - 1);
+  for (const IndexPageEntry& e : p.entries) total += wholeSize(e, p.leaf);
+  if (!p.entries.empty()) total -= prefix * (p.entries.size() - 1);
   return total;
 }
 
 size_t indexPageCapacity(const Format& f) {
   return std::min<size_t>(f.pageSize - f.offsetIndexFirstEntry, size_t(f.indexBitmapLength) * 8 - 1);
+}
+
+size_t pagePrefix(const IndexPage& p, const Format& f) {
+  if (compressedSize(p, 0) <= indexPageCapacity(f)) return 0;
+  // The one-byte field of Jet 3 caps the prefix.
+  const size_t most = f.version == Version::Jet3 ? 255 : 65535;
+  return std::min(sharedPrefix(p), most);
+}
+
+bool fitsOnPage(const IndexPage& p, const Format& f) {
+  return compressedSize(p, pagePrefix(p, f)) <= indexPageCapacity(f);
 }
 
 void writeIndexPage(std::span<uint8_t> out, const IndexPage& page, const Format& f) {
@@ -161,7 +173,7 @@ void writeIndexPage(std::span<uint8_t> out, const IndexPage& page, const Format&
   putLe32(p + f.offsetIndexPrevPage, page.prev);
   putLe32(p + f.offsetIndexNextPage, page.next);
   putLe32(p + f.offsetIndexTailPage, page.tail);
-  const size_t prefix = sharedPrefix(page);
+  const size_t prefix = pagePrefix(page, f);
   if (f.version == Version::Jet3) {
     p[f.offsetIndexPrefixLength] = uint8_t(prefix);
     p[f.offsetIndexPrefixLength + 1] = page.leaf ? 0x00 : 0x01;
@@ -170,7 +182,7 @@ void writeIndexPage(std::span<uint8_t> out, const IndexPage& page, const Format&
   }
 
   std::string body;
-  body.reserve(compressedSize(page));
+  body.reserve(compressedSize(page, prefix));
   std::string whole;
   for (size_t i = 0; i < page.entries.size(); ++i) {
     whole.clear();

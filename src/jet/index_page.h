@@ -30,15 +30,15 @@
 
 namespace jet {
 
-struct IndexEntry {
+struct IndexPageEntry {
   std::string key;
   uint32_t page = 0;   // data page of the row (24 bits)
   uint8_t row = 0;
   uint32_t child = 0;  // node entries: the child page
 
   // Key bytes as unsigned bytes, then row id: the order of the B-tree.
-  std::strong_ordering operator<=>(const IndexEntry& o) const;
-  bool operator==(const IndexEntry& o) const { return (*this <=> o) == 0; }
+  std::strong_ordering operator<=>(const IndexPageEntry& o) const;
+  bool operator==(const IndexPageEntry& o) const { return (*this <=> o) == 0; }
 };
 
 int compareKeys(std::string_view a, std::string_view b);
@@ -48,7 +48,7 @@ struct IndexPage {
   bool leaf = true;
   uint32_t tdefPage = 0;
   uint32_t prev = 0, next = 0, tail = 0;
-  std::vector<IndexEntry> entries;
+  std::vector<IndexPageEntry> entries;
 };
 
 // Decodes an index page; Error 3049 naming the base and the page when it is not an index page
@@ -56,15 +56,22 @@ struct IndexPage {
 IndexPage parseIndexPage(std::span<const uint8_t> bytes, uint32_t number, const Format& f,
                          const std::string& baseName);
 
-// Bytes the entries take on the page once the shared prefix is left out.
-size_t compressedSize(const IndexPage& p);
+// Length of the prefix the first and last keys share.
+size_t sharedPrefix(const IndexPage& p);
+// The prefix the page is written with: none while the whole entries fit, as Access 97 writes
+// its pages; the shared prefix once they do not.
+size_t pagePrefix(const IndexPage& p, const Format& f);
+// Bytes the entries take on the page with the prefix left out of all but the first.
+size_t compressedSize(const IndexPage& p, size_t prefix);
 // The most entry bytes a page holds (the entry area, bounded by what the bitmap can mark).
 size_t indexPageCapacity(const Format& f);
-// Length of the prefix the page's entries share (over whole entries: key and pointers).
-size_t sharedPrefix(const IndexPage& p);
+// Whether the page's entries fit on one page.
+bool fitsOnPage(const IndexPage& p, const Format& f);
+// Bytes of one entry on a page of this kind, uncompressed.
+size_t entrySize(const IndexPageEntry& e, bool leaf);
 
 // Writes the page into `out` (a whole page), computing prefix, bitmap and free space; the
-// caller has made sure compressedSize(p) <= indexPageCapacity(f).
+// caller has made sure the page fits (fitsOnPage).
 void writeIndexPage(std::span<uint8_t> out, const IndexPage& p, const Format& f);
 
 }  // namespace jet

@@ -22,7 +22,7 @@ class Walker {
     IndexPage page = parseIndexPage(pages_.page(number), number, pages_.format(), pages_.baseName());
     if (page.tdefPage != table_.tdefPage) damaged(number, "appartient à une autre table");
     if (page.leaf) return onLeaf(page);
-    for (const IndexEntry& e : page.entries) {
+    for (const IndexPageEntry& e : page.entries) {
       if (!visit(e.child, depth + 1, onLeaf)) return false;
     }
     if (page.tail != 0) return visit(page.tail, depth + 1, onLeaf);
@@ -46,9 +46,9 @@ void walkIndex(PageSource& pages, const TableDef& table, const RealIndex& index,
                const std::function<bool(const IndexRowRef&)>& fn) {
   Walker walker(pages, table);
   bool first = true;
-  IndexEntry last;
+  IndexPageEntry last;
   walker.visit(index.rootPage, 0, [&](const IndexPage& leaf) {
-    for (const IndexEntry& e : leaf.entries) {
+    for (const IndexPageEntry& e : leaf.entries) {
       if (!first && !(last < e)) walker.damaged(leaf.number, "a des entrées dans le désordre");
       first = false;
       last = e;
