@@ -285,6 +285,8 @@ void ListEditor::loadActiveTable() {
     awaitingPassword_ = true;
     return;
   }
+  // A gate left open for an earlier base has nothing more to guard.
+  gate_->hide();
   readActiveTable();
 }
 
