@@ -1,0 +1,323 @@
+// The base browser over the Access-made reference bases, compared with mdbtools' reading of
+// them, and its hand-over to a fresh main window.
+#include "editor/cherche_base.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <sstream>
+
+#include "app/extrac.h"
+#include "app/shared_state.h"
+#include "app/window_registry.h"
+#include "platform/program_folder.h"
+#include "support/scripted_services.h"
+#include "support/test_paths.h"
+
+namespace fs = std::filesystem;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+using ::testing::IsSupersetOf;
+using ::testing::UnorderedElementsAreArray;
+
+namespace {
+
+QString q(const fs::path& p) { return QString::fromStdString(p.string()); }
+
+QStringList items(const QListWidget* list) {
+  QStringList out;
+  for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+  return out;
+}
+
+// mdbtools' lines, as the independent reading of a base.
+QStringList lines(const std::string& command) {
+  testsupport::CommandResult r = testsupport::run(command);
+  EXPECT_EQ(r.status, 0) << command << "\n" << r.err;
+  return QString::fromStdString(r.out).split(u'\n', Qt::SkipEmptyParts);
+}
+QStringList mdbTables(const fs::path& base, bool system) {
+  return lines("mdb-tables -1 " + std::string(system ? "-S " : "") + testsupport::shellQuote(base.string()));
+}
+QStringList mdbColumns(const fs::path& base, const std::string& table) {
+  QStringList rows = lines("mdb-export " + testsupport::shellQuote(base.string()) + " " + table);
+  return rows.isEmpty() ? QStringList() : rows.front().split(u',');
+}
+int mdbRowCount(const fs::path& base, const std::string& table) {
+  // Dates and texts of these tables hold no line break, so one record is one line.
+  return static_cast<int>(lines("mdb-export " + testsupport::shellQuote(base.string()) + " " + table).size()) - 1;
+}
+
+class ChercheBaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testsupport::haveCommand("mdb-tables")) GTEST_SKIP() << "mdbtools missing";
+    app::resetShared();
+    // No Orvaline base where its preset looks: a main window that falls back to it shows a message.
+    qputenv("WINEPREFIX", QByteArray("/nonexistent-prefix"));
+  }
+  void TearDown() override {
+    app::windows().unloadAll();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  // The window as it is; shown first when not loaded yet.
+  editor::cherche_base& browser() {
+    if (editor::cherche_base* w = app::windows().get<editor::cherche_base>()) return *w;
+    return app::windows().show<editor::cherche_base>();
+  }
+  template <class W>
+  W* child(const char* name) {
+    return browser().findChild<W*>(QString::fromLatin1(name));
+  }
+  // Near the left edge, where a stretched check box still answers clicks.
+  void click(const char* name) {
+    QAbstractButton* b = child<QAbstractButton>(name);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+  }
+  // Chooses `path` through cmdBase's dialog.
+  void chooseBase(const fs::path& path) {
+    ui_.fileAnswers.push_back(q(path));
+    click("cmdBase");
+  }
+  void clickTable(const QString& name) {
+    QListWidget* list = child<QListWidget>("lstTables");
+    QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name.toStdString();
+    list->scrollToItem(found.front());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
+  }
+
+  testsupport::ScriptedServices ui_;
+  testsupport::TempDir tmp_;
+};
+
+TEST_F(ChercheBaseTest, ControlsCarryTheirCaptions) {
+  EXPECT_EQ(browser().windowTitle(), QStringLiteral("Recherche d'une base"));
+  const std::pair<const char*, const char*> captions[] = {
+      {"cmdBase", "Rechercher la Base..."},
+      {"chkSys", "Tables système"},
+      {"Command1", "Afficher la table dans le  Quillon"},
+  };
+  for (const auto& [name, caption] : captions) {
+    QAbstractButton* b = child<QAbstractButton>(name);
+    ASSERT_NE(b, nullptr) << name;
+    EXPECT_EQ(b->text(), QString::fromUtf8(caption)) << name;
+    EXPECT_GE(b->width(), b->sizeHint().width()) << name << " clipped";
+  }
+  const std::pair<const char*, const char*> labels[] = {
+      {"Label4", "Sélectionner une des tables de la base "},
+      {"Label1", "Tables :"},
+      {"Label2", "Champs :"},
+      {"Label3", "Index :"},
+  };
+  for (const auto& [name, caption] : labels) {
+    QLabel* l = child<QLabel>(name);
+    ASSERT_NE(l, nullptr) << name;
+    EXPECT_EQ(l->text(), QString::fromUtf8(caption)) << name;
+  }
+  for (const char* list : {"lstTables", "lstFields", "lstIndexes"}) EXPECT_NE(child<QListWidget>(list), nullptr);
+  EXPECT_NE(child<QLineEdit>("Text1"), nullptr);
+  EXPECT_FALSE(browser().windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+}
+
+TEST_F(ChercheBaseTest, ListsTablesWithSystemTablesOnlyWhenTicked) {
+  for (const char* name : {"jet3/testV1997.mdb", "jet4/testV2000.mdb", "jet3/indexTestV1997.mdb"}) {
+    SCOPED_TRACE(name);
+    const fs::path base = tmp_.copy(testsupport::corpusFile(name));
+    ui_.dialogs.clear();
+    child<QCheckBox>("chkSys")->setChecked(false);
+    chooseBase(base);
+
+    ASSERT_EQ(ui_.dialogs.size(), 1u);
+    const platform::FileDialogRequest& r = ui_.dialogs[0].request;
+    EXPECT_FALSE(ui_.dialogs[0].saving);
+    EXPECT_EQ(r.flags, 4100);
+    EXPECT_EQ(r.filter, QStringLiteral("Bases Access|*.mdb|Tous les fichiers|*.*"));
+    EXPECT_EQ(r.defaultExtension, QStringLiteral(".mdb"));
+    EXPECT_EQ(r.initialFolder, platform::programFolder());
+
+    EXPECT_EQ(app::shared().handOverPath, q(base));
+    EXPECT_EQ(browser().windowTitle(), q(base));
+    EXPECT_EQ(child<QLineEdit>("Text1")->text(), q(base));
+    EXPECT_THAT(items(child<QListWidget>("lstTables")), UnorderedElementsAreArray(mdbTables(base, false)));
+
+    click("chkSys");
+    QStringList all = items(child<QListWidget>("lstTables"));
+    EXPECT_THAT(all, IsSupersetOf(mdbTables(base, true)));
+    EXPECT_THAT(all, Contains(QStringLiteral("MSysObjects")));
+    click("chkSys");
+    EXPECT_THAT(items(child<QListWidget>("lstTables")), UnorderedElementsAreArray(mdbTables(base, false)));
+  }
+}
+
+TEST_F(ChercheBaseTest, ChoosingATableListsItsFieldsAndIndexes) {
+  const fs::path base = tmp_.copy(testsupport::corpusFile("jet3/indexTestV1997.mdb"));
+  app::shared().activeBase.sortField = QStringLiteral("nom");
+  chooseBase(base);
+  clickTable(QStringLiteral("Table1"));
+  EXPECT_THAT(items(child<QListWidget>("lstFields")), ElementsAreArray(mdbColumns(base, "Table1")));
+  // The plain and primary indexes, and one per relationship whose foreign side is Table1
+  // (named as MSysRelationships names them).
+  EXPECT_THAT(items(child<QListWidget>("lstIndexes")),
+              IsSupersetOf({QStringLiteral("id"), QStringLiteral("PrimaryKey"), QStringLiteral("Table2Table1"),
+                            QStringLiteral("Table3Table1")}));
+  EXPECT_EQ(app::shared().activeBase.tableName, QStringLiteral("Table1"));
+  EXPECT_EQ(app::shared().activeBase.lastFieldIndex, 4);
+  EXPECT_EQ(app::shared().activeBase.sortField, QStringLiteral("nom"));  // not the browser's to set
+
+  // Another table replaces the lists; a system table can be chosen too.
+  clickTable(QStringLiteral("Table2"));
+  EXPECT_THAT(items(child<QListWidget>("lstFields")), ElementsAre(QStringLiteral("id"), QStringLiteral("data")));
+  EXPECT_EQ(app::shared().activeBase.lastFieldIndex, 1);
+  click("chkSys");
+  clickTable(QStringLiteral("MSysObjects"));
+  EXPECT_THAT(items(child<QListWidget>("lstFields")), ElementsAreArray(mdbColumns(base, "MSysObjects")));
+  EXPECT_THAT(items(child<QListWidget>("lstIndexes")), Contains(QStringLiteral("ParentIdName")));
+  EXPECT_EQ(app::shared().activeBase.tableName, QStringLiteral("MSysObjects"));
+}
+
+TEST_F(ChercheBaseTest, HandsTheChosenTableOverToAFreshMainWindow) {
+  const fs::path base = tmp_.copy(testsupport::corpusFile("jet3/testV1997.mdb"));
+  // Reached as the user reaches it: the menu item unloads the main window first.
+  app::windows().show<app::extrac>();
+  QAction* item = app::windows().get<app::extrac>()->findChild<QAction*>(QStringLiteral("mnuautrebase"));
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  EXPECT_EQ(app::windows().get<app::extrac>(), nullptr);
+  ASSERT_NE(app::windows().get<editor::cherche_base>(), nullptr);
+  EXPECT_TRUE(browser().isVisible());
+
+  chooseBase(base);
+  clickTable(QStringLiteral("Table1"));
+  ui_.messages.clear();
+  click("Command1");
+
+  EXPECT_FALSE(browser().isVisible());  // hidden, not unloaded: shown again it keeps its lists
+  EXPECT_THAT(items(child<QListWidget>("lstFields")), Contains(QStringLiteral("I")));
+  app::extrac* main = app::windows().get<app::extrac>();
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(main->isVisible());
+  const app::SharedState& s = app::shared();
+  EXPECT_EQ(s.handOverPath, q(base));
+  EXPECT_EQ(s.activeBase.basePath, q(base));
+  EXPECT_EQ(s.activeBase.tableName, QStringLiteral("Table1"));
+  EXPECT_EQ(s.activeBase.lastFieldIndex, 8);
+  EXPECT_EQ(s.rowCount, mdbRowCount(base, "Table1"));
+  QStringList names;
+  for (int f = 0; f <= s.activeBase.lastFieldIndex; ++f) names << s.fieldNames[f];
+  EXPECT_THAT(names, ElementsAreArray(mdbColumns(base, "Table1")));
+  EXPECT_THAT(ui_.messageTexts(), IsEmpty());
+}
+
+TEST_F(ChercheBaseTest, ANewBaseMustHaveOneOfItsTablesChosenBeforeItIsShown) {
+  const fs::path first = tmp_.copy(testsupport::corpusFile("jet3/indexTestV1997.mdb"));
+  const fs::path second = tmp_.copy(testsupport::corpusFile("jet3/testV1997.mdb"));
+  chooseBase(first);
+  clickTable(QStringLiteral("Table2"));
+  // The shared state now names Table2 with 2 fields; testV1997 has a Table2 of other fields.
+  chooseBase(second);
+  click("Command1");
+  EXPECT_TRUE(browser().isVisible());
+  EXPECT_EQ(app::windows().get<app::extrac>(), nullptr);
+  EXPECT_THAT(ui_.messageTexts(),
+              ElementsAre(QStringLiteral("Sélectionnez d'abord une des tables de la base, dans la liste « Tables ».")));
+  // The close box is a way back as well, and obeys the same rule.
+  browser().close();
+  EXPECT_NE(app::windows().get<editor::cherche_base>(), nullptr);
+  EXPECT_EQ(ui_.messages.size(), 2u);
+
+  clickTable(QStringLiteral("Table2"));
+  browser().close();
+  EXPECT_NE(app::windows().get<app::extrac>(), nullptr);
+  EXPECT_EQ(app::shared().activeBase.basePath, q(second));
+  EXPECT_EQ(app::shared().activeBase.lastFieldIndex,
+            static_cast<int>(mdbColumns(second, "Table2").size()) - 1);
+}
+
+TEST_F(ChercheBaseTest, ShownAgainItHandsOverWhatItLeftWithoutANewChoice) {
+  const fs::path base = tmp_.copy(testsupport::corpusFile("jet3/testV1997.mdb"));
+  chooseBase(base);
+  clickTable(QStringLiteral("Table1"));
+  click("Command1");
+  app::windows().unload<app::extrac>();
+  app::windows().show<editor::cherche_base>();  // the menu item again
+  EXPECT_EQ(browser().windowTitle(), q(base));
+  EXPECT_THAT(items(child<QListWidget>("lstTables")), Contains(QStringLiteral("Table1")));
+  click("Command1");
+  EXPECT_NE(app::windows().get<app::extrac>(), nullptr);
+  EXPECT_EQ(app::shared().activeBase.tableName, QStringLiteral("Table1"));
+  EXPECT_EQ(app::shared().activeBase.basePath, q(base));
+}
+
+TEST_F(ChercheBaseTest, ACancelledChoiceHandsNothingOver) {
+  const fs::path base = tmp_.copy(testsupport::corpusFile("jet3/testV1997.mdb"));
+  chooseBase(base);
+  clickTable(QStringLiteral("Table1"));
+  click("cmdBase");  // no answer scripted: cancelled
+  EXPECT_EQ(app::shared().handOverPath, QString());
+  EXPECT_EQ(browser().windowTitle(), QStringLiteral("Recherche d'une base"));
+  for (const char* list : {"lstTables", "lstFields", "lstIndexes"})
+    EXPECT_EQ(child<QListWidget>(list)->count(), 0) << list;
+  EXPECT_EQ(child<QLineEdit>("Text1")->text(), QString());
+  // With nothing handed over, the main window falls back on the Orvaline preset.
+  click("Command1");
+  ASSERT_NE(app::windows().get<app::extrac>(), nullptr);
+  EXPECT_NE(app::shared().activeBase.basePath, q(base));
+  EXPECT_EQ(app::shared().activeBase.tableName, QStringLiteral("enfants"));
+}
+
+TEST_F(ChercheBaseTest, AFileThatIsNoReadableBaseIsRefusedWithAMessage) {
+  const fs::path text = tmp_.path() / "liste.mdb";
+  {
+    QFile f(q(text));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("nom;prénom\r\nDupont;Jean\r\n");
+  }
+  const fs::path cut = tmp_.path() / "coupee.mdb";
+  {
+    QFile whole(q(testsupport::corpusFile("jet3/testV1997.mdb")));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    QFile f(q(cut));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(whole.read(3000));
+  }
+  const fs::path good = tmp_.copy(testsupport::corpusFile("jet3/testV1997.mdb"));
+  for (const fs::path& bad : {text, cut, tmp_.path() / "absente.mdb"}) {
+    SCOPED_TRACE(bad.string());
+    chooseBase(good);
+    ui_.messages.clear();
+    chooseBase(bad);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_TRUE(ui_.messages[0].text.contains(q(bad)));
+    EXPECT_EQ(ui_.messages[0].title, QStringLiteral("Recherche d'une base"));
+    EXPECT_EQ(ui_.messages[0].icon, platform::Icon::Exclamation);
+    EXPECT_EQ(app::shared().handOverPath, QString());
+    EXPECT_EQ(child<QListWidget>("lstTables")->count(), 0);
+    EXPECT_EQ(browser().windowTitle(), QStringLiteral("Recherche d'une base"));
+  }
+  EXPECT_EQ(ui_.messages.back().text, QStringLiteral("Le fichier %1 est introuvable.").arg(q(tmp_.path() / "absente.mdb")));
+  // Nothing was written to the files refused.
+  EXPECT_EQ(fs::file_size(cut), 3000u);
+}
+
+TEST_F(ChercheBaseTest, SystemTablesBoxBeforeAnyBaseDoesNothing) {
+  click("chkSys");
+  EXPECT_THAT(ui_.messageTexts(), IsEmpty());
+  EXPECT_EQ(child<QListWidget>("lstTables")->count(), 0);
+  EXPECT_EQ(child<QLineEdit>("Text1")->text(), QString());
+}
+
+}  // namespace
