@@ -1,0 +1,288 @@
+// Appending records to copies of Access-made bases: afterwards the engine and mdb-export read
+// every old and new record, and every index holds exactly the table's rows in key order.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "jet/database.h"
+#include "jet/error.h"
+#include "jet/table_appender.h"
+#include "jet/usage_map.h"
+#include "support/test_paths.h"
+#include "writer_support.h"
+
+namespace {
+
+using namespace jet;
+namespace fs = std::filesystem;
+
+// A value of the column's kind, different for each k; text carries accents, a hyphen and an
+// apostrophe, and starts with k so that truncation keeps it unique.
+Value sampleValue(const ColumnDef& c, int k, Version v) {
+  const size_t chars = v == Version::Jet4 ? c.size / 2u : c.size;
+  auto text = [&](std::string s) {
+    // Cut on whole UTF-8 characters.
+    std::string out;
+    size_t count = 0;
+    for (size_t i = 0; i < s.size() && count < chars;) {
+      size_t len = (static_cast<unsigned char>(s[i]) >= 0xC0) ? 2 : 1;
+      out += s.substr(i, len);
+      i += len;
+      ++count;
+    }
+    return out;
+  };
+  switch (c.type) {
+    case ColumnType::Text: return text(std::to_string(k) + " Éloïse-Noël N'Diaye");
+    case ColumnType::Memo:
+      return k % 3 == 0 ? std::string(300 + k, 'm') + " é" : "mémo " + std::to_string(k);
+    case ColumnType::Boolean: return k % 2 == 0;
+    case ColumnType::Byte: return int64_t{k % 200 + 50};
+    case ColumnType::Integer: return int64_t{20000 + k};
+    case ColumnType::Long: return int64_t{700000 + k};
+    case ColumnType::Currency: return Currency{k * 12345};
+    case ColumnType::Single: return static_cast<float>(k) + 0.5f;
+    case ColumnType::Double: return k * 1.25;
+    case ColumnType::DateTime: return DateTime{40000.0 + k + 0.25};
+    case ColumnType::Guid: {
+      Guid g;
+      for (int i = 0; i < 16; ++i) g.bytes[size_t(i)] = static_cast<uint8_t>(k * 7 + i);
+      return g;
+    }
+    case ColumnType::Binary: return Bytes(std::min<size_t>(c.size, 8), static_cast<uint8_t>(k));
+    case ColumnType::OLE: return Bytes(k % 2 ? 150 : 20, static_cast<uint8_t>(k));
+    case ColumnType::Numeric: {
+      Decimal d;
+      d.precision = c.precision;
+      d.scale = c.scale;
+      d.mantissa = static_cast<unsigned>(k * 3);
+      return d;
+    }
+  }
+  return {};
+}
+
+struct Target {
+  const char* file;
+  const char* table;
+  int records;
+};
+
+class AppendToCorpus : public ::testing::TestWithParam<Target> {};
+
+TEST_P(AppendToCorpus, OldAndNewRecordsReadBackAndIndexesMatch) {
+  const Target target = GetParam();
+  testsupport::TempDir dir;
+  const fs::path copy = dir.copy(testsupport::corpusFile(target.file));
+
+  auto before = Database::open(copy.string());
+  const auto defBefore = before->table(target.table);
+  const std::vector<Row> oldRows = before->readAll(*defBefore);
+  const Version ver = before->version();
+  before.reset();
+
+  std::vector<Row> added;
+  {
+    auto session = WriteSession::open(copy.string());
+    auto t = session->table(target.table);
+    for (int k = 0; k < target.records; ++k) {
+      t->addNew();
+      for (int i = 0; i < t->fieldCount(); ++i) {
+        const ColumnDef& c = t->table().columns[size_t(i)];
+        if (c.autonumber()) continue;
+        // Foreign keys are set Null over their default 0: a Null relates to nothing (the
+        // check has its own test).
+        t->setValue(i, c.name.rfind("otherfk", 0) == 0 ? Value{} : sampleValue(c, k, ver));
+      }
+      Row expect;
+      for (int i = 0; i < t->fieldCount(); ++i) expect.push_back(t->value(i));
+      t->update();
+      added.push_back(expect);
+    }
+    session->commit();
+  }
+  EXPECT_FALSE(fs::exists(lockFilePath(copy.string()))) << "the lock file outlives the write";
+
+  auto after = Database::open(copy.string());
+  const auto def = after->table(target.table);
+  const std::vector<Row> rows = after->readAll(*def);
+  ASSERT_EQ(rows.size(), oldRows.size() + added.size());
+  EXPECT_EQ(def->rowCount, defBefore->rowCount + added.size());
+  for (size_t i = 0; i < oldRows.size(); ++i) EXPECT_EQ(rows[i], oldRows[i]) << "old record " << i;
+  for (size_t i = 0; i < added.size(); ++i) EXPECT_EQ(rows[oldRows.size() + i], added[i]) << "new record " << i;
+
+  CodePageDecoder cp(after->codePage());
+  const auto located = writertest::locatedRows(after->pages(), *def, cp);
+  ASSERT_EQ(located.size(), rows.size());
+  writertest::expectIndexesMatchRows(after->pages(), *def, ver, located);
+
+  // The count of distinct keys grows by the keys that were new.
+  for (size_t r = 0; r < def->realIndexes.size(); ++r) {
+    std::set<std::string> oldKeys, allKeys;
+    for (size_t i = 0; i < located.size(); ++i) {
+      const auto key = rowIndexKey(*def, def->realIndexes[r], located[i].values, ver);
+      if (!key) continue;
+      allKeys.insert(*key);
+      if (i < oldRows.size()) oldKeys.insert(*key);
+    }
+    EXPECT_EQ(def->realIndexes[r].uniqueCount - defBefore->realIndexes[r].uniqueCount, allKeys.size() - oldKeys.size())
+        << "distinct keys of index " << r;
+  }
+
+  if (testsupport::haveCommand("mdb-export")) {
+    const auto out = testsupport::run("mdb-export " + testsupport::shellQuote(copy.string()) + " " +
+                                      testsupport::shellQuote(target.table));
+    EXPECT_EQ(out.status, 0) << out.err;
+    for (const ColumnDef& c : def->columns)
+      if (c.type == ColumnType::Text && !c.autonumber()) {
+        for (int k = 0; k < target.records; ++k)
+          EXPECT_NE(out.out.find(std::get<std::string>(sampleValue(c, k, ver))), std::string::npos)
+              << "mdb-export lacks record " << k;
+        break;
+      }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corpus, AppendToCorpus,
+    ::testing::Values(Target{"jet3/testIndexCodesV1997.mdb", "Table1", 40},            // text primary key
+                      Target{"jet3/testIndexCodesV1997.mdb", "Table1_desc", 40},       // descending key
+                      Target{"jet3/testIndexCodesV1997.mdb", "Table11", 30},           // autonumber, asc + desc
+                      Target{"jet3/testIndexCodesV1997.mdb", "Table12_asc_desc", 30},  // two columns
+                      Target{"jet3/indexTestV1997.mdb", "Table1", 30},                 // four indexes
+                      Target{"jet3/testV1997.mdb", "Table1", 30},                      // every scalar type
+                      Target{"jet4/testV2000.mdb", "Table1", 30},
+                      Target{"jet4/testUnicodeCompV2003.mdb", "Table", 30},            // accents, compression
+                      Target{"jet4/testIndexPropertiesV2003.mdb", "TableUnique2_temp", 30},
+                      Target{"jet4/testIndexPropertiesV2003.mdb", "TableIgnoreNulls1", 30},
+                      Target{"jet4/fixedTextTestV2000.mdb", "users", 20}),
+    [](const auto& param) {
+      std::string n = std::string(param.param.file) + "_" + param.param.table;
+      for (char& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return n;
+    });
+
+// A duplicate key is refused before any page changes: committing leaves the file as it was.
+TEST(AppendRefused, DuplicateKeyLeavesTheBaseByteIdentical) {
+  for (const char* file : {"jet3/testIndexCodesV1997.mdb", "jet4/testV2000.mdb"}) {
+    testsupport::TempDir dir;
+    const fs::path copy = dir.copy(testsupport::corpusFile(file));
+    const auto original = testsupport::run("cat " + testsupport::shellQuote(copy.string())).out;
+    auto db = Database::open(copy.string());
+    const auto def = db->table("Table1");
+    const Row first = db->readAll(*def).front();
+    db.reset();
+    {
+      auto session = WriteSession::open(copy.string());
+      auto t = session->table("Table1");
+      t->addNew();
+      for (int i = 0; i < t->fieldCount(); ++i) t->setValue(i, first[size_t(i)]);
+      try {
+        t->update();
+        ADD_FAILURE() << file << ": a repeated primary key was accepted";
+      } catch (const Error& e) {
+        EXPECT_EQ(e.number(), kDuplicateKey) << e.what();
+      }
+      // Letter case does not make a text key new: Access compares key bytes.
+      if (const auto* s = std::get_if<std::string>(&first[0])) {
+        std::string upper = *s;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        t->setValue(0, upper);
+        EXPECT_THROW(t->update(), Error);
+      }
+      session->commit();
+    }
+    EXPECT_EQ(testsupport::run("cat " + testsupport::shellQuote(copy.string())).out, original) << file;
+  }
+}
+
+// Table1.otherfk1 and otherfk2 lie on the many side of two enforced relationships.
+TEST(AppendRefused, ForeignKeyWithoutMatchIsRefused) {
+  testsupport::TempDir dir;
+  const fs::path copy = dir.copy(testsupport::corpusFile("jet3/indexTestV1997.mdb"));
+  auto session = WriteSession::open(copy.string());
+  auto t = session->table("Table1");
+  const int id = t->table().findColumn("id"), fk1 = t->table().findColumn("otherfk1"),
+            fk2 = t->table().findColumn("otherfk2");
+  t->addNew();
+  t->setValue(fk2, Value{});  // its default 0 matches no record of Table3 either
+  t->setValue(id, int64_t{5000});
+  t->setValue(fk1, int64_t{999999});
+  try {
+    t->update();
+    ADD_FAILURE() << "a foreign key without match was accepted";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), kNoMatchingKey) << e.what();
+  }
+  auto db = Database::open(testsupport::corpusFile("jet3/indexTestV1997.mdb").string());
+  const auto table2 = db->table("Table2");
+  const Row existing = db->readAll(*table2).front();
+  t->setValue(fk1, existing[size_t(table2->findColumn("id"))]);
+  EXPECT_NO_THROW(t->update());
+  // A record appended to the one side in the same session is found at once.
+  auto t2 = session->table("Table2");
+  t2->addNew();
+  t2->setValue(t2->table().findColumn("id"), int64_t{424242});
+  t2->update();
+  t->addNew();
+  t->setValue(fk2, Value{});
+  t->setValue(id, int64_t{5001});
+  t->setValue(fk1, int64_t{424242});
+  EXPECT_NO_THROW(t->update());
+}
+
+// Enough long keys to split leaves and nodes over several levels, and enough rows for the
+// table's inline page map to become a reference map.
+TEST(AppendMany, SplitsIndexPagesOverLevelsAndPromotesTheUsageMap) {
+  struct Case {
+    const char* file;
+    const char* table;
+    const char* key;
+    int records;
+    int filled;  // text fields filled whole, so that rows take many pages
+  };
+  for (const Case& k : {Case{"jet3/testV1997.mdb", "Table2", "column1", 3000, 24},
+                        Case{"jet4/testV2000.mdb", "Table2", "column1", 3000, 8}}) {
+    testsupport::TempDir dir;
+    const fs::path copy = dir.copy(testsupport::corpusFile(k.file));
+    const std::string exportLines =
+        "mdb-export " + testsupport::shellQuote(copy.string()) + " " + k.table + " | wc -l";
+    const unsigned long linesBefore = std::stoul(testsupport::run(exportLines).out);
+    {
+      auto session = WriteSession::open(copy.string());
+      auto t = session->table(k.table);
+      const int key = t->table().findColumn(k.key);
+      const Version ver = session->version();
+      for (int r = 0; r < k.records; ++r) {
+        t->addNew();
+        for (int i = 0; i < t->fieldCount(); ++i) {
+          const ColumnDef& c = t->table().columns[size_t(i)];
+          if (c.type != ColumnType::Text) continue;
+          const size_t chars = ver == Version::Jet4 ? c.size / 2u : c.size;
+          // Keys in scrambled order, long enough that a page holds few of them; the other
+          // text fields full.
+          std::string v = i == key ? std::to_string((r * 7919) % k.records) + std::string(60, 'x') + "é"
+                                   : std::string(chars, 'd');
+          if (i != key && i > k.filled) continue;
+          t->setText(i, v.substr(0, std::min(v.size(), chars)));
+        }
+        t->update();
+      }
+      session->commit();
+    }
+    auto db = Database::open(copy.string());
+    const auto def = db->table(k.table);
+    CodePageDecoder cp(db->codePage());
+    const auto located = writertest::locatedRows(db->pages(), *def, cp);
+    ASSERT_EQ(located.size(), def->rowCount);
+    const int depth = writertest::expectIndexesMatchRows(db->pages(), *def, db->version(), located);
+    EXPECT_GE(depth, 3) << k.file << ": the index did not grow node levels";
+    const auto mapPage = db->pages().page(def->ownedPages.page);
+    const RowBounds b = rowBounds(db->pages(), mapPage, def->ownedPages.page, def->ownedPages.row);
+    EXPECT_EQ(mapPage[b.start], Format::kMapReference) << k.file << ": the owned-pages map stayed inline";
+    EXPECT_EQ(std::stoul(testsupport::run(exportLines).out), linesBefore + k.records) << k.file;
+  }
+}
+
+}  // namespace
