@@ -112,6 +112,34 @@ bool applies(Op op, int cmp) {
   return false;
 }
 
+// Past this many characters a text key says nothing more.
+constexpr size_t kKeyChars = 255;
+
+// Bytes of the first `n` characters of a UTF-8 text (all of it when shorter).
+size_t prefixBytes(std::string_view s, size_t n) {
+  size_t i = 0;
+  for (; i < s.size() && n > 0; --n) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+  }
+  return i;
+}
+
+// Texts compared in the General order, by sort key. A key covers 255 characters, so longer
+// texts (Memo) that tie go on with the next 255, and a Memo equal to a literal on its first
+// 255 characters only is not taken as equal.
+int compareText(std::string_view a, std::string_view b, const std::string& bKey, Version version) {
+  int c = compareBytes(textSortKey(a, version), bKey);
+  while (c == 0 && (a.size() > kKeyChars || b.size() > kKeyChars)) {
+    const size_t na = prefixBytes(a, kKeyChars), nb = prefixBytes(b, kKeyChars);
+    if (na == a.size() && nb == b.size()) break;
+    a.remove_prefix(na);
+    b.remove_prefix(nb);
+    c = compareBytes(textSortKey(a, version), textSortKey(b, version));
+  }
+  return c;
+}
+
 std::string nameKey(const std::string& name) {
   const std::u32string folded = foldedCodePoints(name);
   return std::string(reinterpret_cast<const char*>(folded.data()), folded.size() * sizeof(char32_t));
@@ -130,6 +158,7 @@ struct BoundSelect::Test {
   enum Kind { TextKey, TextAsDate, Number, Single, Exact, GuidBytes, Like } kind = TextKey;
   int column = 0;
   Op op = Op::Eq;
+  std::string text;        // TextKey: the value
   std::string key;         // TextKey: sort key of the value; GuidBytes: the 16 bytes
   double number = 0;       // Number, TextAsDate
   float single = 0;        // Single
@@ -172,6 +201,7 @@ Test bindCondition(const Condition& c, int column, const ColumnDef& col, Version
       t.number = date->days;
     } else {
       t.kind = Test::TextKey;
+      t.text = c.value.text;
       t.key = textSortKey(c.value.text, version);
     }
     return t;
@@ -237,7 +267,7 @@ bool testRow(const Test& t, const Row& row, Version version) {
       return t.like->matches(vbText(v));
     }
     case Test::TextKey:
-      if (const auto* s = std::get_if<std::string>(&v)) cmp = compareBytes(textSortKey(*s, version), t.key);
+      if (const auto* s = std::get_if<std::string>(&v)) cmp = compareText(*s, t.text, t.key, version);
       break;
     case Test::TextAsDate:
       if (const auto* s = std::get_if<std::string>(&v)) {

@@ -177,12 +177,26 @@ class Parser {
       tok_.kind = Token::Text;
       tok_.text = std::move(text);
     } else if (c == '[') {
-      const size_t close = sql_.find(']', i + 1);
-      if (close == std::string_view::npos || close == i + 1)
-        fail(kSyntaxError, "Nom entre crochets non valide dans « " + std::string(sql_.substr(i)) + " ».");
+      // "]]" inside the brackets stands for one "]", the way a caller quotes any name.
+      std::string text;
+      size_t k = i + 1;
+      for (;;) {
+        if (k >= sql_.size())
+          fail(kSyntaxError, "Nom entre crochets non valide dans « " + std::string(sql_.substr(i)) + " ».");
+        if (sql_[k] == ']') {
+          if (k + 1 < sql_.size() && sql_[k + 1] == ']') {
+            text += ']';
+            k += 2;
+            continue;
+          }
+          break;
+        }
+        text += sql_[k++];
+      }
+      if (text.empty()) fail(kSyntaxError, "Nom entre crochets vide dans « " + std::string(sql_.substr(i)) + " ».");
       tok_.kind = Token::QuotedName;
-      tok_.text = std::string(sql_.substr(i + 1, close - i - 1));
-      i = close + 1;
+      tok_.text = std::move(text);
+      i = k + 1;
     } else if (isDigit(c) || (c == '.' && i + 1 < sql_.size() && isDigit(sql_[i + 1]))) {
       const size_t start = i;
       bool dot = false;

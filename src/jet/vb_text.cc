@@ -316,7 +316,7 @@ std::optional<DateTime> parseVbDate(std::string_view text) {
   if (sep != '/' && sep != '-' && sep != '.') return std::nullopt;
   ++pos;
   auto b = readNumber(s, pos, 2);
-  if (!b || pos >= s.size() || s[pos] != sep) return std::nullopt;
+  if (!b || pos >= s.size() || (s[pos] != '/' && s[pos] != '-' && s[pos] != '.')) return std::nullopt;
   ++pos;
   auto c = readNumber(s, pos, 4, &len3);
   if (!c) return std::nullopt;

@@ -29,7 +29,7 @@ std::string vbText(const Value& v);
 // (years 100 to 9999) or not a number is written as the plain number of days.
 std::string vbDateText(DateTime d);
 
-// A date typed on a French system: d/m/y (separator "/", "-" or "."; both separators alike),
+// A date typed on a French system: d/m/y (separators "/", "-" or ".", in any mix, as VB takes them),
 // a two-digit year is 1930-2029 as VB reads it, a year written with four digits first means
 // y/m/d; optionally followed by a time h:n or h:n:s; or a time alone (day 0). Blanks around are
 // ignored. Day and month are checked against the calendar: "31/02/2000" is not a date, and the

@@ -171,6 +171,7 @@ TEST_P(QueryEval, RefusesAsJetDoes) {
       {"SELECT * FROM enfants WHERE nom='a' AND", kSyntaxError},
       {"SELECT * FROM enfants WHERE nom=CVDATE('1/1/2000'", kSyntaxError},
       {"SELECT * FROM enfants WHERE [nom='x'", kSyntaxError},
+      {"SELECT * FROM enfants WHERE []='x'", kSyntaxError},
       {"SELECT * FROM enfants ORDER nom", 3138},
       {"SELECT * FROM enfants ORDER BY", 3138},
       {"SELECT * FROM enfants x", 3142},
@@ -191,8 +192,23 @@ TEST(QueryParse, KeepsLiteralsAndNamesAsWritten) {
   EXPECT_EQ(s.where[0][0].value.text, " 01/09/1999");
   EXPECT_EQ(s.where[1][0].field, "a b");
   EXPECT_EQ(s.where[1][0].value.text, "it's");
+  EXPECT_EQ(sql::parseSelect("SELECT * FROM [a]]b]").table, "a]b");
   ASSERT_EQ(s.orderBy.size(), 1u);
   EXPECT_TRUE(s.orderBy[0].descending);
+}
+
+TEST(QueryEvalMemo, LongTextsCompareBeyondTheKey) {
+  TableDef t;
+  t.columns = {column("m", ColumnType::Memo)};
+  const std::string base(300, 'a');
+  std::vector<Row> rows = {{Value{base + "b"}}, {Value{base + "c"}}, {Value{base + "B"}}, {Value{base}}};
+  auto count = [&](const std::string& where) {
+    return sql::selectRows(sql::parseSelect("SELECT * FROM t WHERE " + where), t, Version::Jet4, rows).size();
+  };
+  EXPECT_EQ(count("m='" + base + "b'"), 2u);
+  EXPECT_EQ(count("m>'" + base + "b'"), 1u);
+  EXPECT_EQ(count("m<'" + base + "b'"), 1u);
+  EXPECT_EQ(count("m='" + base + "'"), 1u);
 }
 
 TEST(QueryParse, UnknownNamesAreCountedOnce) {
