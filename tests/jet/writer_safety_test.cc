@@ -1,0 +1,240 @@
+// A write reaches the file whole or not at all, whatever fails and wherever the process dies;
+// two writers never share a base; read-only files and folders are refused untouched.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "jet/database.h"
+#include "jet/error.h"
+#include "jet/table_appender.h"
+#include "support/test_paths.h"
+#include "writer_support.h"
+
+namespace {
+
+using namespace jet;
+namespace fs = std::filesystem;
+
+std::string fileBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The one record each write adds: table Table1 of testV1997 / testV2000 (every scalar type,
+// a text primary key and a second index).
+void appendOne(WriteSession& s) {
+  auto t = s.table("Table1");
+  t->addNew();
+  t->setText(t->table().findColumn("A"), "Clé-Éloïse");
+  t->setText(t->table().findColumn("B"), "D'Alembert");
+  t->setText(t->table().findColumn("E"), "4242");
+  t->update();
+}
+
+// The base is either the original byte for byte, or the original plus the complete record
+// with its index entries.
+void expectWholeOrUnchanged(const fs::path& base, const std::string& original, const std::string& when) {
+  SCOPED_TRACE(when);
+  const std::string now = fileBytes(base);
+  if (now == original) return;
+  auto db = Database::open(base.string());
+  const auto def = db->table("Table1");
+  const auto rows = db->readAll(*def);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.back()[size_t(def->findColumn("A"))], Value(std::string("Clé-Éloïse")));
+  EXPECT_EQ(rows.back()[size_t(def->findColumn("E"))], Value(int64_t{4242}));
+  CodePageDecoder cp(db->codePage());
+  writertest::expectIndexesMatchRows(db->pages(), *def, db->version(), writertest::locatedRows(db->pages(), *def, cp));
+}
+
+size_t strayFiles(const fs::path& dir) {
+  size_t n = 0;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().find(".quillon-tmp-") != std::string::npos) ++n;
+  return n;
+}
+
+class Faults : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Faults, EveryFailedWriteOrSyncLeavesTheBaseWholeOrUnchanged) {
+  for (const bool syncs : {false, true}) {
+    for (int n = 1;; ++n) {
+      testsupport::TempDir dir;
+      const fs::path base = dir.copy(testsupport::corpusFile(GetParam()));
+      const std::string original = fileBytes(base);
+      FaultPlan plan;
+      (syncs ? plan.failSync : plan.failWrite) = n;
+      bool failed = false;
+      try {
+        auto s = WriteSession::open(base.string(), &plan);
+        appendOne(*s);
+        s->commit();
+      } catch (const Error& e) {
+        EXPECT_EQ(e.number(), kDiskIo) << e.what();
+        failed = true;
+      }
+      expectWholeOrUnchanged(base, original, std::string(syncs ? "sync " : "write ") + std::to_string(n));
+      EXPECT_EQ(strayFiles(dir.path()), 0u) << "a failed commit left its temporary file";
+      EXPECT_FALSE(fs::exists(lockFilePath(base.string())));
+      const int steps = syncs ? plan.syncs : plan.writes;
+      if (n > steps) {
+        EXPECT_FALSE(failed);
+        EXPECT_NE(fileBytes(base), original) << "the write without failure changed nothing";
+        EXPECT_GT(n, 1);
+        break;
+      }
+    }
+  }
+}
+
+// The process dies (as under kill -9) before each write and sync of the commit.
+TEST_P(Faults, DeathAtEveryStepLeavesTheBaseWholeOrUnchanged) {
+  for (int n = 1;; ++n) {
+    testsupport::TempDir dir;
+    const fs::path base = dir.copy(testsupport::corpusFile(GetParam()));
+    const std::string original = fileBytes(base);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      FaultPlan plan;
+      int step = 0;
+      plan.atStep = [&](const char*, int) {
+        if (++step == n) _exit(9);
+      };
+      try {
+        auto s = WriteSession::open(base.string(), &plan);
+        appendOne(*s);
+        s->commit();
+      } catch (...) {
+        _exit(2);
+      }
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    expectWholeOrUnchanged(base, original, "death at step " + std::to_string(n));
+    if (WEXITSTATUS(status) == 0) break;  // the commit ran past its last step
+    ASSERT_EQ(WEXITSTATUS(status), 9);
+    // The dead writer's lock file and temporary file do not block the next writer.
+    { auto s = WriteSession::open(base.string()); }
+    EXPECT_EQ(strayFiles(dir.path()), 0u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, Faults, ::testing::Values("jet3/testV1997.mdb", "jet4/testV2000.mdb"),
+                         [](const auto& p) { return std::string(p.param).substr(0, 4); });
+
+TEST(Exclusion, SecondWriterIsRefusedAndTheLockFileFollowsJetsConvention) {
+  testsupport::TempDir dir;
+  const fs::path base = dir.copy(testsupport::corpusFile("jet3/testV1997.mdb"));
+  const fs::path ldb = dir.path() / "testV1997.ldb";
+  {
+    auto first = WriteSession::open(base.string());
+    EXPECT_TRUE(fs::exists(ldb));
+    try {
+      auto second = WriteSession::open(base.string());
+      ADD_FAILURE() << "two writers on one base";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), kFileInUse) << e.what();
+    }
+  }
+  EXPECT_FALSE(fs::exists(ldb));
+  // A lock file left by a crash, held by nobody, does not keep the base closed.
+  std::ofstream(ldb) << std::string(64, '\0');
+  EXPECT_NO_THROW(WriteSession::open(base.string()));
+  EXPECT_TRUE(fs::exists(ldb));
+}
+
+TEST(Exclusion, BaseHeldByAnotherProgramIsRefusedUntouched) {
+  testsupport::TempDir dir;
+  const fs::path base = dir.copy(testsupport::corpusFile("jet4/testV2000.mdb"));
+  const std::string original = fileBytes(base);
+  int ready[2], release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // Another program with the base open: its lock file holds a byte-range lock.
+    const int fd = ::open((dir.path() / "testV2000.ldb").c_str(), O_RDWR | O_CREAT, 0666);
+    struct flock l {};
+    l.l_type = F_WRLCK;
+    l.l_whence = SEEK_SET;
+    l.l_start = 0;
+    l.l_len = 64;
+    if (fd < 0 || fcntl(fd, F_SETLK, &l) != 0) _exit(1);
+    char c = 1;
+    if (write(ready[1], &c, 1) != 1) _exit(1);
+    if (read(release[0], &c, 1) != 1) _exit(1);
+    _exit(0);
+  }
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  try {
+    auto s = WriteSession::open(base.string());
+    ADD_FAILURE() << "wrote into a base another program holds";
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.number() == kFileInUse || e.number() == kCannotOpen) << e.what();
+  }
+  ASSERT_EQ(write(release[1], &c, 1), 1);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(fileBytes(base), original);
+}
+
+TEST(Exclusion, ChangeByAnotherProgramBeforeCommitIsNotOverwritten) {
+  testsupport::TempDir dir;
+  const fs::path base = dir.copy(testsupport::corpusFile("jet3/testV1997.mdb"));
+  auto s = WriteSession::open(base.string());
+  appendOne(*s);
+  {
+    std::fstream f(base, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(0, std::ios::end);
+    f << std::string(2048, '\0');  // a program that ignores the lock file grew the base
+  }
+  const std::string theirs = fileBytes(base);
+  try {
+    s->commit();
+    ADD_FAILURE() << "the other program's change was overwritten";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), kFileInUse) << e.what();
+  }
+  EXPECT_EQ(fileBytes(base), theirs);
+}
+
+TEST(ReadOnly, FileOrFolderIsRefusedUntouched) {
+  for (const bool folder : {false, true}) {
+    testsupport::TempDir dir;
+    const fs::path base = dir.copy(testsupport::corpusFile("jet3/testV1997.mdb"));
+    const std::string original = fileBytes(base);
+    fs::permissions(folder ? dir.path() : base, folder ? fs::perms(0555) : fs::perms(0444));
+    try {
+      auto s = WriteSession::open(base.string());
+      ADD_FAILURE() << "wrote into a read-only " << (folder ? "folder" : "file");
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), kCannotOpen) << e.what();
+    }
+    fs::permissions(dir.path(), fs::perms(0755));
+    EXPECT_EQ(fileBytes(base), original);
+    EXPECT_FALSE(fs::exists(lockFilePath(base.string())));
+  }
+}
+
+TEST(Permissions, CommitKeepsTheBasesMode) {
+  testsupport::TempDir dir;
+  const fs::path base = dir.copy(testsupport::corpusFile("jet4/testV2000.mdb"));
+  fs::permissions(base, fs::perms(0640));
+  auto s = WriteSession::open(base.string());
+  appendOne(*s);
+  s->commit();
+  EXPECT_EQ(fs::status(base).permissions() & fs::perms::mask, fs::perms(0640));
+}
+
+}  // namespace
