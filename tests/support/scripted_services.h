@@ -99,9 +99,11 @@ class ScriptedServices : public platform::Services {
   std::optional<QString> fileAnswer(bool saving, const platform::FileDialogRequest& request) {
     dialogs.push_back({saving, request});
     if (fileAnswers.empty()) return std::nullopt;
-    std::optional<QString> answer = fileAnswers.front();
+    const bool chosen = fileAnswers.front().has_value();
+    const QString path = chosen ? *fileAnswers.front() : QString();
     fileAnswers.pop_front();
-    return answer;
+    if (!chosen) return std::nullopt;
+    return path;
   }
 };
 

@@ -1,0 +1,99 @@
+// Tables beyond the shared records' capacity: read up to it, and the user told what was left.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+
+#include "app/extrac.h"
+#include "app/shared_state.h"
+#include "app/window_registry.h"
+#include "jet/create.h"
+#include "support/scripted_services.h"
+#include "support/test_paths.h"
+
+namespace {
+
+jet::ColumnSpec longColumn(const std::string& name) {
+  jet::ColumnSpec c;
+  c.name = name;
+  c.type = jet::ColumnType::Long;
+  return c;
+}
+
+class CapacityTest : public ::testing::Test {
+ protected:
+  void SetUp() override { app::resetShared(); }
+  void TearDown() override {
+    app::windows().unloadAll();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // Hands the table over to a fresh main window, as the base browser does.
+  void load(const std::filesystem::path& base, const char* table, int lastFieldIndex) {
+    app::shared().handOverPath = QString::fromStdString(base.string());
+    app::shared().activeBase.tableName = QString::fromLatin1(table);
+    app::shared().activeBase.lastFieldIndex = static_cast<app::Count16>(lastFieldIndex);
+    app::windows().show<app::extrac>();
+  }
+  testsupport::TempDir dir_;
+  testsupport::ScriptedServices ui_;
+};
+
+TEST_F(CapacityTest, LongTableIsReadUpToTheCapacityAndTheRestCounted) {
+  jet::TableSpec table{"longue", {longColumn("n"), longColumn("carre")}, {}, {}};
+  for (int64_t i = 0; i < app::kGridRows + 2; ++i) {
+    jet::Row row;
+    row.emplace_back(i);
+    row.emplace_back(i * i);
+    table.rows.push_back(std::move(row));
+  }
+  const auto base = dir_.path() / "longue.mdb";
+  jet::createDatabase(base.string(), jet::Version::Jet3, {table});
+
+  load(base, "longue", 1);
+  EXPECT_EQ(app::shared().rowCount, app::kGridRows);
+  EXPECT_EQ(app::shared().dataGrid.at(5000, 0), QStringLiteral("5000"));
+  EXPECT_EQ(app::shared().dataGrid.at(5000, 1), QStringLiteral("25000000"));
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text,
+            QStringLiteral("La table « longue » compte 5003 fiches ; la capacité du programme est de 5001 fiches : "
+                           "les 2 dernières fiches n'ont pas été lues."));
+}
+
+TEST_F(CapacityTest, WideTableIsReadUpToTheLastFieldThatFits) {
+  jet::TableSpec table{"large", {}, {}, {}};
+  jet::Row row;
+  for (int f = 0; f < app::kGridFields + 3; ++f) {
+    table.columns.push_back(longColumn("c" + std::to_string(f)));
+    row.emplace_back(int64_t{f});
+  }
+  table.rows.push_back(row);
+  const auto base = dir_.path() / "large.mdb";
+  jet::createDatabase(base.string(), jet::Version::Jet3, {table});
+
+  load(base, "large", app::kGridFields + 2);  // as the base browser leaves it: fields - 1
+  EXPECT_EQ(app::shared().activeBase.lastFieldIndex, 100);
+  EXPECT_EQ(app::shared().rowCount, 1);
+  EXPECT_EQ(app::shared().dataGrid.at(0, 100), QStringLiteral("100"));
+  EXPECT_EQ(app::windows().get<app::extrac>()->findChild<QListWidget*>(QStringLiteral("List1"))->count(), 101);
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text,
+            QStringLiteral("La table « large » compte 104 champs ; le programme en lit au plus 101 : les 3 derniers "
+                           "champs ont été laissés de côté."));
+}
+
+TEST_F(CapacityTest, LastFieldIndexBeyondANarrowTableReadsTheFieldsThere) {
+  jet::TableSpec table{"etroite", {longColumn("a"), longColumn("b")}, {}, {}};
+  jet::Row row;
+  row.emplace_back(int64_t{1});
+  row.emplace_back(int64_t{2});
+  table.rows.push_back(std::move(row));
+  const auto base = dir_.path() / "etroite.mdb";
+  jet::createDatabase(base.string(), jet::Version::Jet3, {table});
+  load(base, "etroite", 38);
+  EXPECT_EQ(app::shared().activeBase.lastFieldIndex, 1);
+  EXPECT_EQ(app::shared().rowCount, 1);
+  EXPECT_TRUE(ui_.messages.empty());
+}
+
+}  // namespace
