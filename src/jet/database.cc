@@ -75,6 +75,13 @@ std::unique_ptr<Database> Database::open(const std::string& path) {
   return db;
 }
 
+std::unique_ptr<Database> Database::openBytes(const std::string& name, std::vector<uint8_t> bytes) {
+  auto impl = std::make_unique<Impl>(FilePageSource::fromBytes(name, std::move(bytes)));
+  auto db = std::unique_ptr<Database>(new Database(std::move(impl)));
+  db->impl_->readCatalog();
+  return db;
+}
+
 Version Database::version() const { return impl_->source->format().version; }
 const std::string& Database::path() const { return impl_->source->path(); }
 uint16_t Database::codePage() const { return impl_->source->header().codePage; }

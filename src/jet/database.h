@@ -29,6 +29,8 @@ class Database {
   // Throws Error 3044 (folder missing), 3055 (not a file name), 3024 (file missing),
   // 3343 (not a Jet 3/4 base), 3049 (damaged), 3031 (base protected by a password).
   static std::unique_ptr<Database> open(const std::string& path);
+  // A base held in memory (the bytes of a whole file); `name` stands for its path in errors.
+  static std::unique_ptr<Database> openBytes(const std::string& name, std::vector<uint8_t> bytes);
   ~Database();
 
   Version version() const;

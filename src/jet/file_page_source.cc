@@ -47,11 +47,13 @@ Header readHeader(std::span<const uint8_t> raw, const std::string& baseName) {
     return Error(kNotDatabase, "Le fichier " + inQuotes(baseName) +
                                    " n'est pas une base de données Access reconnue.");
   };
-  if (raw.size() < Format::kOffsetMaskStart + 128 || raw[0] != 0 ||
-      std::memcmp(raw.data() + Format::kOffsetEngineName, kEngine, sizeof kEngine) != 0)
-    throw notBase();
+  static const char kAceEngine[] = "Standard ACE DB";
+  if (raw.size() < Format::kOffsetMaskStart + 128 || raw[0] != 0) throw notBase();
+  const bool jet = std::memcmp(raw.data() + Format::kOffsetEngineName, kEngine, sizeof kEngine) == 0;
+  const bool ace = std::memcmp(raw.data() + Format::kOffsetEngineName, kAceEngine, sizeof kAceEngine) == 0;
+  if (!jet && !ace) throw notBase();
   uint32_t versionByte = u32(raw.data() + Format::kOffsetVersion);
-  if (versionByte > 1)
+  if (ace || versionByte > 1)
     throw Error(kNotDatabase, "Le fichier " + inQuotes(baseName) +
                                   " est une base Access 2007 ou plus récente (ACCDB), que Quillon ne lit pas.");
   Header h;
@@ -104,6 +106,15 @@ std::unique_ptr<FilePageSource> FilePageSource::open(const std::string& path) {
   if (size > 0 && !in.read(reinterpret_cast<char*>(src->bytes_.data()), size))
     throw Error(kDiskIo, "Impossible de lire le fichier " + inQuotes(name) + ".");
 
+  return fromBytes(path, std::move(src->bytes_));
+}
+
+std::unique_ptr<FilePageSource> FilePageSource::fromBytes(const std::string& path, std::vector<uint8_t> bytes) {
+  auto src = std::unique_ptr<FilePageSource>(new FilePageSource);
+  src->path_ = path;
+  src->baseName_ = fs::path(path).filename().string();
+  src->bytes_ = std::move(bytes);
+  const std::string& name = src->baseName_;
   src->header_ = readHeader(src->bytes_, name);
   src->format_ = &formatFor(src->header_.version);
   const uint32_t ps = src->format_->pageSize;

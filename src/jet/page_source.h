@@ -48,6 +48,8 @@ Header readHeader(std::span<const uint8_t> rawPage0, const std::string& baseName
 class FilePageSource final : public PageSource {
  public:
   static std::unique_ptr<FilePageSource> open(const std::string& path);
+  // The same checks from 3343 on, for bytes already in memory (`path` names the base).
+  static std::unique_ptr<FilePageSource> fromBytes(const std::string& path, std::vector<uint8_t> bytes);
 
   const Format& format() const override { return *format_; }
   uint32_t pageCount() const override { return pageCount_; }

@@ -75,7 +75,7 @@ void RowReader::decode(std::span<const uint8_t> row, uint32_t page, Row& out) {
       const uint32_t size = fixedSizes_[i];
       const size_t at = cs + size_t(c.fixedOffset);
       if (size == 0 || at + size > varEnd) damaged(page, "colonne fixe hors de la ligne");
-      v = decodeFixed(c, p + at, page);
+      v = decodeFixed(c, p + at);
     } else {
       if (c.varIndex >= varCount) {
         v = Value();
@@ -88,7 +88,7 @@ void RowReader::decode(std::span<const uint8_t> row, uint32_t page, Row& out) {
   }
 }
 
-Value RowReader::decodeFixed(const ColumnDef& c, const uint8_t* p, uint32_t page) {
+Value RowReader::decodeFixed(const ColumnDef& c, const uint8_t* p) {
   switch (c.type) {
     case ColumnType::Byte: return int64_t(p[0]);
     case ColumnType::Integer: return int64_t(int16_t(u16(p)));
@@ -112,8 +112,7 @@ Value RowReader::decodeFixed(const ColumnDef& c, const uint8_t* p, uint32_t page
       return d;
     }
     case ColumnType::Text: return decodeText({p, fixedSizes_[&c - table_.columns.data()]});
-    case ColumnType::Binary: return Bytes(p, p + fixedSizes_[&c - table_.columns.data()]);
-    default: damaged(page, "type de colonne inconnu");
+    default: return Bytes(p, p + fixedSizes_[&c - table_.columns.data()]);
   }
 }
 
@@ -137,8 +136,8 @@ Value RowReader::decodeVariable(const ColumnDef& c, std::span<const uint8_t> dat
     case ColumnType::Byte:
       // A fixed-size type stored as variable: read it when the bytes are all there.
       if (data.size() < fixedSize(c)) damaged(page, "valeur tronquée");
-      return decodeFixed(c, data.data(), page);
-    default: damaged(page, "type de colonne inconnu");
+      return decodeFixed(c, data.data());
+    default: return Bytes(data.begin(), data.end());  // Binary, and types only the engine uses
   }
 }
 

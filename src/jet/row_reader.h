@@ -28,7 +28,7 @@ class RowReader {
   std::vector<uint8_t> longValue(std::span<const uint8_t> field, uint32_t page);
 
  private:
-  Value decodeFixed(const ColumnDef& c, const uint8_t* p, uint32_t page);
+  Value decodeFixed(const ColumnDef& c, const uint8_t* p);
   Value decodeVariable(const ColumnDef& c, std::span<const uint8_t> data, uint32_t page);
   std::string decodeText(std::span<const uint8_t> data);
   [[noreturn]] void damaged(uint32_t page, const char* what) const;

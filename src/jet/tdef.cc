@@ -82,9 +82,9 @@ uint32_t fixedSize(const ColumnDef& c) {
     case ColumnType::DateTime: return 8;
     case ColumnType::Guid: return 16;
     case ColumnType::Numeric: return 17;
-    case ColumnType::Text:
-    case ColumnType::Binary: return c.size;
-    default: return 0;
+    case ColumnType::Memo:
+    case ColumnType::OLE: return 0;  // never fixed
+    default: return c.size;  // Text, Binary, and types only the engine uses (0x11): raw bytes
   }
 }
 

@@ -138,4 +138,27 @@ TEST(ReaderSchema, ValuesOfEachType) {
   }
 }
 
+// System tables too (MSysAccessObjects holds a fixed column of the engine-only type 0x11).
+TEST(ReaderSchema, EveryTableOfEveryBaseReads) {
+  size_t tables = 0, rows = 0;
+  for (const auto& f : testsupport::corpusFiles()) {
+    SCOPED_TRACE(f.string());
+    auto db = jet::Database::open(f.string());
+    for (const auto& e : db->tables()) {
+      SCOPED_TRACE(e.name);
+      auto t = db->table(e.name);
+      ++tables;
+      size_t n = 0;
+      ASSERT_NO_THROW(db->scan(*t, [&](const jet::Row& r) {
+        EXPECT_EQ(r.size(), t->columns.size());
+        ++n;
+        return true;
+      }));
+      rows += n;
+    }
+  }
+  EXPECT_GT(tables, 150u);
+  EXPECT_GT(rows, 1000u);
+}
+
 }  // namespace
