@@ -28,7 +28,8 @@ infos::infos(QWidget* parent) : Window(parent) {
   layout->addStretch(1);
   QLabel* contact = makeLabel(this, "Label4");
   contact->setText(QStringLiteral(
-      "Contact : quillon.auteur@ecoles-libres.fr  —  mises à jour : http://quillon.ecoles-libres.fr"));
+      "Contact : quillon.auteur@ecoles-libres.fr\nMises à jour : http://quillon.ecoles-libres.fr"));
+  contact->setWordWrap(false);
   contact->setTextInteractionFlags(Qt::TextSelectableByMouse);
   layout->addWidget(contact);
   resize(560, 300);
