@@ -12,6 +12,8 @@
 #include <string>
 
 #include "jet/error.h"
+#include "platform/drive_error.h"
+#include "support/scripted_services.h"
 #include "support/test_paths.h"
 
 namespace fs = std::filesystem;
@@ -163,6 +165,20 @@ TEST(WinePrefix, WithoutPrefixTheDriveListShowsMountedVolumes) {
   // A path with a letter still resolves to where the default prefix would put it.
   EXPECT_EQ(platform::resolveDosPath(QStringLiteral("c:\\ORVALINE\\ORVALINE.MDB")),
             q(tmp.path() / "no-prefix" / "dosdevices" / "c:" / "ORVALINE" / "ORVALINE.MDB"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DriveNotReady, IsShownWithItsTitleAndTheErrorIcon) {
+  testsupport::ScriptedServices ui;
+  platform::showDriveNotReady();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, QStringLiteral("Lecteur non prêt. Veuillez réessayer."));
+  EXPECT_EQ(ui.messages[0].title, QStringLiteral("Erreur de lecteur"));
+  EXPECT_EQ(ui.messages[0].buttons, platform::Buttons::Ok);
+  EXPECT_EQ(ui.messages[0].icon, platform::Icon::Critical);
 }
 
 }  // namespace
