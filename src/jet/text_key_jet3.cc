@@ -75,15 +75,43 @@ void appendGeneral97(std::string& out, std::string_view cp1252, bool ascending) 
   }
 }
 
+namespace {
+
+// One converter per thread, opened on first use: keys are made for every row of a sort.
+class Utf8ToCp1252 {
+ public:
+  Utf8ToCp1252() : cd_(iconv_open("CP1252", "UTF-8")) {}
+  ~Utf8ToCp1252() {
+    if (ok()) iconv_close(cd_);
+  }
+  Utf8ToCp1252(const Utf8ToCp1252&) = delete;
+  Utf8ToCp1252& operator=(const Utf8ToCp1252&) = delete;
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t get() {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+    return cd_;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+}  // namespace
+
 std::string utf8ToCp1252(std::string_view utf8) {
+  bool ascii = true;
+  for (char c : utf8) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) return std::string(utf8);
+
   std::string result;
   result.reserve(utf8.size());
-  iconv_t cd = iconv_open("CP1252", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
+  thread_local Utf8ToCp1252 converter;
+  if (!converter.ok()) {
     // No converter: keep ASCII, everything else is a character the code page may lack.
     for (char c : utf8) result.push_back(static_cast<unsigned char>(c) < 0x80 ? c : '?');
     return result;
   }
+  iconv_t cd = converter.get();
   char* in = const_cast<char*>(utf8.data());
   size_t inLeft = utf8.size();
   char buffer[256];
@@ -114,7 +142,6 @@ std::string utf8ToCp1252(std::string_view utf8) {
     in += skip;
     inLeft -= skip;
   }
-  iconv_close(cd);
   return result;
 }
 
