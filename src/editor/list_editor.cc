@@ -503,19 +503,16 @@ void ListEditor::showList() {
   cells.beginBatch();
   grid_->Clear();
   grid_->setRows(rowsRead_ + 2);
-  int column = -1;
   std::vector<int> shown;
   for (int f = 0; f <= shared_.activeBase.lastFieldIndex; ++f) {
-    if (isTicked(list1_, f)) {
-      ++column;
-      grid_->setCols(column + 1);
-      grid_->setCellText(0, column, shared_.fieldNames[f]);
-      shared_.fieldChosen[f] = -1;
-      shown.push_back(f);
-    } else {
-      shared_.fieldChosen[f] = 0;
-    }
+    const bool ticked = isTicked(list1_, f);
+    shared_.fieldChosen[f] = ticked ? -1 : 0;
+    if (ticked) shown.push_back(f);
   }
+  // One column per ticked field; with none the grid keeps the columns it had.
+  if (!shown.empty()) grid_->setCols(static_cast<int>(shown.size()));
+  int column = -1;
+  for (int f : shown) grid_->setCellText(0, ++column, shared_.fieldNames[f]);
   for (int r = 0; r < rowsRead_; ++r) {
     column = -1;
     for (int f : shown) grid_->setCellText(r + 1, ++column, shared_.dataGrid.at(r, f));

@@ -1,0 +1,107 @@
+// The list editor on a full Orvaline base (the sample's 5000 pupils): from the menu item
+// "liste depuis \"Orvaline\"" and the password to the loaded table, the list view of all 39
+// fields, and a search with ORDER BY. Offscreen, with the scripted desktop services.
+//   bench_gui_list_editor [--benchmark_repetitions=5]
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <filesystem>
+#include <memory>
+
+#include "app/extrac.h"
+#include "app/shared_state.h"
+#include "app/window_registry.h"
+#include "editor/list_editor.h"
+#include "support/scripted_services.h"
+#include "support/test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Fixture {
+  Fixture() {
+    fs::create_directories(prefix.path() / "drive_c");
+    fs::create_directories(prefix.path() / "dosdevices");
+    fs::create_directory_symlink("../drive_c", prefix.path() / "dosdevices" / "c:");
+    const auto made = testsupport::run(testsupport::shellQuote((testsupport::binDir() / "quillon-mdb").string()) +
+                                       " sample " + testsupport::shellQuote((prefix.path() / "drive_c").string()) +
+                                       " --pupils 5000");
+    if (made.status != 0) throw std::runtime_error("quillon-mdb sample: " + made.err);
+    qputenv("WINEPREFIX", QByteArray::fromStdString(prefix.path().string()));
+    main = &app::windows().show<app::extrac>();
+  }
+  template <class W>
+  W* child(const char* name) {
+    return main->findChild<W*>(QString::fromUtf8(name));
+  }
+  void openOrvaline() {
+    child<QAction>("mnuorvaline")->trigger();
+    child<QLineEdit>("Text1")->setText(QStringLiteral("orvaline"));
+    child<QPushButton>("Command2")->click();
+  }
+
+  testsupport::TempDir prefix;
+  testsupport::ScriptedServices ui;
+  app::extrac* main = nullptr;
+};
+
+Fixture& fixture() {
+  static Fixture f;
+  return f;
+}
+
+void BM_OrvalinePresetLoad(benchmark::State& state) {
+  Fixture& f = fixture();
+  for (auto _ : state) {
+    f.openOrvaline();
+    QApplication::processEvents();
+  }
+  state.counters["pupils"] = app::shared().rowCount;
+}
+BENCHMARK(BM_OrvalinePresetLoad)->Unit(benchmark::kMillisecond);
+
+void BM_ShowListAll39Fields(benchmark::State& state) {
+  Fixture& f = fixture();
+  f.openOrvaline();
+  f.child<QPushButton>("tous")->click();
+  for (auto _ : state) {
+    f.child<QPushButton>("voir_liste")->click();
+    QApplication::processEvents();  // the grid drawn
+  }
+  state.counters["rows"] = app::shared().rowCount;
+}
+BENCHMARK(BM_ShowListAll39Fields)->Unit(benchmark::kMillisecond);
+
+void BM_SearchWithOrderBy(benchmark::State& state) {
+  Fixture& f = fixture();
+  f.openOrvaline();
+  f.child<QPushButton>("tous")->click();
+  // niveau contient "C": CP to CM2, about half the school, ordered by the family name.
+  f.child<QListWidget>("List2")->setCurrentRow(32);
+  f.child<QListWidget>("List3")->setCurrentRow(4);
+  f.child<QLineEdit>("critere")->setText(QStringLiteral("C"));
+  for (auto _ : state) {
+    f.child<QPushButton>("recherche")->click();
+    QApplication::processEvents();
+  }
+  state.counters["rows"] = app::shared().rowCount;
+}
+BENCHMARK(BM_SearchWithOrderBy)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  app::windows().unloadAll();
+  return 0;
+}
