@@ -165,6 +165,14 @@ TEST(TextKey, FormatNoteExamples) {
   EXPECT_EQ(key(ColumnType::Text, std::string("ääkkösiä")), "7f4a4a5c5c646b594a011313020213020213" "00");
 }
 
+// Access counts ß ("ss") as two significant letters before an accent: eleven letters precede
+// the ä here (u e e e n s i e o, and ß twice), so eleven 2-nibbles, then the accent 6.
+TEST(TextKey, SharpSCountsTwiceBeforeAnAccent) {
+  std::string k;
+  jet::textkey::appendGeneral97(k, "Plutzer Lebensmittelgro\xDFm\xE4rkte AG", true);
+  EXPECT_EQ(hex(k).substr(hex(k).size() - 14), "02222222222260");
+}
+
 TEST(TextKey, TruncatesAndDropsTrailingSpaces) {
   for (Version ver : {Version::Jet3, Version::Jet4}) {
     EXPECT_EQ(key(ColumnType::Text, std::string("abc   "), true, ver), key(ColumnType::Text, std::string("abc"), true, ver));

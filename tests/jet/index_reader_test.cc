@@ -191,3 +191,33 @@ TEST(IndexReader, DamagedTreesAreReportedNotFollowed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every index page Access wrote, decoded and encoded again, gives Access's bytes back: header,
+// prefix (Access compresses only pages that need it), entry bitmap, entries and free space.
+TEST(IndexPage, EncodingReproducesEveryAccessPage) {
+  int pages = 0, compressed = 0, nodes = 0;
+  for (const auto& file : testsupport::corpusFiles()) {
+    auto source = jet::FilePageSource::open(file.string());
+    const jet::Format& f = source->format();
+    for (uint32_t n = 1; n < source->pageCount(); ++n) {
+      const auto raw = source->page(n);
+      if ((raw[0] != jet::Format::kPageIndexLeaf && raw[0] != jet::Format::kPageIndexNode) || raw[1] != 1) continue;
+      const jet::IndexPage page = jet::parseIndexPage(raw, n, f, source->baseName());
+      std::vector<uint8_t> out(f.pageSize);
+      jet::writeIndexPage(out, page, f);
+      const size_t used = f.pageSize - (out[2] | (out[3] << 8));
+      ASSERT_TRUE(std::equal(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(used), raw.begin()))
+          << file.filename() << " page " << n;
+      ++pages;
+      compressed += jet::pagePrefix(page, f) > 0;
+      nodes += !page.leaf;
+    }
+  }
+  EXPECT_GT(pages, 300);
+  EXPECT_GE(compressed, 5);
+  EXPECT_GE(nodes, 8);
+}
+
+}  // namespace
