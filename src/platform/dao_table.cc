@@ -1,6 +1,8 @@
-// Table-type record sets: the records of one table in stored order, and (once the engine
-// appends) new records added through addNew / setValue / update.
+// Table-type record sets: the records of one table in stored order, and new records added
+// through addNew / setValue / update.
 #include "platform/dao_internal.h"
+
+#include "jet/table_appender.h"
 
 namespace dao::internal {
 
@@ -9,21 +11,60 @@ namespace {
 class TableRecordset : public RowsRecordset {
  public:
   TableRecordset(JetBase& base, std::shared_ptr<const jet::TableDef> table, std::vector<jet::Row> rows)
-      : RowsRecordset(std::move(table), std::move(rows)), base_(base) {}
+      : RowsRecordset(std::move(table), std::move(rows)), path_(base.path()) {}
 
-  // Appending goes through the engine's writer; until it is wired here, refuse rather than
-  // pretend a record was saved.
-  void addNew() override { notYet(); }
-  void setValue(int, const QString&) override { notYet(); }
-  void update() override { notYet(); }
-
- private:
-  [[noreturn]] void notYet() const {
-    throw jet::Error(jet::kNotSupported, "L'ajout d'enregistrements à la table « " + table().name +
-                                             " » n'est pas encore possible (base « " + base_.path() + " »).");
+  // The records added reach the file when the record set closes: one write operation,
+  // whole or not at all. A record set dropped without close() still keeps its records.
+  ~TableRecordset() override {
+    try {
+      finish();
+    } catch (const jet::Error&) {
+      // Nowhere to report it from a destructor; the base is left as it was.
+    }
   }
 
-  JetBase& base_;
+  void addNew() override {
+    checkOpen();
+    appender().addNew();
+  }
+  void setValue(int i, const QString& text) override {
+    checkOpen();
+    checkField(i);
+    appender().setText(i, text.toUtf8().toStdString());
+  }
+  void update() override {
+    checkOpen();
+    jet::TableAppender& t = appender();
+    jet::Row row;
+    if (t.editing())
+      for (int i = 0; i < t.fieldCount(); ++i) row.push_back(t.value(i));
+    t.update();
+    rows().push_back(std::move(row));  // the new record belongs to the record set, as in DAO
+  }
+  void close() override {
+    finish();
+    RowsRecordset::close();
+  }
+
+ private:
+  // The base is opened for writing at the first AddNew only: reading a table never locks it.
+  jet::TableAppender& appender() {
+    if (!appender_) {
+      session_ = jet::WriteSession::open(path_);
+      appender_ = session_->table(table().name);
+    }
+    return *appender_;
+  }
+  void finish() {
+    if (!session_) return;
+    appender_.reset();
+    auto session = std::move(session_);
+    session->commit();
+  }
+
+  std::string path_;
+  std::unique_ptr<jet::WriteSession> session_;
+  std::unique_ptr<jet::TableAppender> appender_;
 };
 
 }  // namespace
