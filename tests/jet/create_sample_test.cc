@@ -1,0 +1,176 @@
+// quillon-mdb sample and templates: the sample bases read back by mdbtools and by the reader.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "jet/database.h"
+#include "jet/index_reader.h"
+#include "support/test_paths.h"
+
+namespace fs = std::filesystem;
+using namespace jet;
+using ::testing::HasSubstr;
+
+namespace {
+
+fs::path tool() { return testsupport::binDir() / "quillon-mdb"; }
+
+testsupport::CommandResult sample(const fs::path& dir, const std::string& extra = "") {
+  return testsupport::run(testsupport::shellQuote(tool().string()) + " sample " +
+                          testsupport::shellQuote(dir.string()) + extra);
+}
+
+std::vector<std::string> csvLines(const fs::path& base, const std::string& table) {
+  auto r = testsupport::run("mdb-export " + testsupport::shellQuote(base.string()) + " " + table);
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> out;
+  std::istringstream in(r.out);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+std::string bytesOf(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+const IndexDef* indexOn(const TableDef& t, const std::string& column) {
+  const uint16_t number = t.columns[static_cast<size_t>(t.findColumn(column))].number;
+  for (const IndexDef& li : t.indexes) {
+    const RealIndex& ri = t.realIndexes[li.realIndex];
+    if (ri.columns.size() == 1 && ri.columns[0].columnNumber == number) return &li;
+  }
+  return nullptr;
+}
+
+std::string textAt(const Row& r, size_t i) {
+  const std::string* s = std::get_if<std::string>(&r.at(i));
+  return s ? *s : std::string();
+}
+
+class SampleBases : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new testsupport::TempDir;
+    auto r = sample(dir_->path());
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  static void TearDownTestSuite() { delete dir_; }
+  static testsupport::TempDir* dir_;
+};
+testsupport::TempDir* SampleBases::dir_ = nullptr;
+
+}  // namespace
+
+TEST_F(SampleBases, OrvalineHoldsThePasswordAndInventedPupils) {
+  const fs::path base = dir_->path() / "ORVALINE" / "ORVALINE.MDB";
+  const std::vector<std::string> passe = csvLines(base, "passe");
+  ASSERT_EQ(passe.size(), 2u);
+  EXPECT_EQ(passe[1], "\"orvaline\"");
+  const std::vector<std::string> pupils = csvLines(base, "enfants");
+  EXPECT_EQ(pupils.size(), 151u);
+  EXPECT_THAT(pupils[0], ::testing::StartsWith("nomenfants,"));
+
+  auto db = Database::open(base.string());
+  EXPECT_EQ(db->version(), Version::Jet3);
+  auto t = db->table("enfants");
+  ASSERT_EQ(t->columns.size(), 39u);
+  EXPECT_EQ(t->columns[0].name, "nomenfants");
+  EXPECT_EQ(t->columns[3].type, ColumnType::Integer);
+  EXPECT_EQ(t->columns[2].type, ColumnType::DateTime);
+  EXPECT_EQ(t->columns[4].type, ColumnType::DateTime);
+  const IndexDef* number = indexOn(*t, t->columns[3].name);
+  ASSERT_NE(number, nullptr);
+  EXPECT_TRUE(t->realIndexes[number->realIndex].unique());
+  ASSERT_NE(indexOn(*t, "nomenfants"), nullptr);
+
+  const std::vector<Row> rows = db->readAll(*t);
+  ASSERT_EQ(rows.size(), 150u);
+  std::set<std::string> classes, levels, names;
+  std::set<int64_t> numbers;
+  size_t nulls = 0;
+  for (const Row& r : rows) {
+    classes.insert(textAt(r, 31));
+    levels.insert(textAt(r, 32));
+    names.insert(textAt(r, 0) + " " + textAt(r, 1));
+    numbers.insert(std::get<int64_t>(r[3]));
+    for (const Value& v : r) nulls += isNull(v);
+  }
+  EXPECT_GE(classes.size(), 4u);
+  for (const std::string& c : classes) EXPECT_THAT(c, ::testing::MatchesRegex("[0-9][0-9]"));
+  const std::set<std::string> allLevels = {"TPS", "PS", "MS", "GS", "CP", "CE1", "CE2", "CM1", "CM2"};
+  for (const std::string& l : levels) EXPECT_TRUE(allLevels.count(l)) << l;
+  EXPECT_EQ(levels.size(), allLevels.size());
+  EXPECT_EQ(numbers.size(), rows.size());
+  EXPECT_GT(nulls, 0u);
+  std::string all;
+  for (const std::string& n : names) all += n + "|";
+  for (const char* s : {"É", "ï", "-", "'"}) EXPECT_THAT(all, HasSubstr(s));
+
+  // The family-name index walks the pupils in name order.
+  const std::vector<IndexRowRef> byName = readIndex(db->pages(), *t, t->realIndexes[indexOn(*t, "nomenfants")->realIndex]);
+  EXPECT_EQ(byName.size(), rows.size());
+}
+
+TEST_F(SampleBases, LisebelHoldsAboutThreeHundredTitles) {
+  const fs::path base = dir_->path() / "LISEBEL" / "LISEBEL.MDB";
+  auto db = Database::open(base.string());
+  auto t = db->table("lisebel");
+  ASSERT_EQ(t->columns.size(), 16u);
+  EXPECT_EQ(t->columns[0].type, ColumnType::Integer);
+  EXPECT_EQ(t->columns[1].name, "titre");
+  ASSERT_NE(indexOn(*t, t->columns[0].name), nullptr);
+  EXPECT_TRUE(t->realIndexes[indexOn(*t, t->columns[0].name)->realIndex].unique());
+  ASSERT_NE(indexOn(*t, "titre"), nullptr);
+  EXPECT_EQ(db->readAll(*t).size(), 300u);
+  EXPECT_EQ(csvLines(base, "lisebel").size(), 301u);
+  // The last position takes the table's default when a transfer leaves it out.
+  EXPECT_EQ(t->columns[15].defaultValue, std::optional<std::string>("\"disponible\""));
+}
+
+TEST_F(SampleBases, TemplatesAreEmptyTablesOfTextFields) {
+  for (int n : {10, 20, 40, 50}) {
+    SCOPED_TRACE(n);
+    const fs::path base = dir_->path() / ("base" + std::to_string(n) + ".mdb");
+    auto db = Database::open(base.string());
+    EXPECT_EQ(db->version(), Version::Jet4);
+    auto t = db->table("table1");
+    ASSERT_EQ(t->columns.size(), static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      const ColumnDef& c = t->columns[static_cast<size_t>(i)];
+      EXPECT_EQ(c.name, "champ" + std::to_string(i + 1));
+      EXPECT_EQ(c.type, ColumnType::Text);
+      EXPECT_EQ(c.size, 510);  // 255 characters
+      EXPECT_TRUE(c.allowZeroLength);
+    }
+    EXPECT_TRUE(t->indexes.empty());
+    EXPECT_EQ(t->rowCount, 0u);
+    EXPECT_EQ(csvLines(base, "table1").size(), 1u);
+    EXPECT_THAT(testsupport::run("mdb-schema " + testsupport::shellQuote(base.string())).out,
+                HasSubstr("[champ" + std::to_string(n) + "]\t\t\tText (255)"));
+  }
+}
+
+// Seeded data and a fixed date: the same command makes the same files, and replaces them.
+TEST_F(SampleBases, SameCommandSameBytes) {
+  testsupport::TempDir other;
+  ASSERT_EQ(sample(other.path()).status, 0);
+  ASSERT_EQ(sample(other.path()).status, 0);
+  for (const char* f : {"ORVALINE/ORVALINE.MDB", "LISEBEL/LISEBEL.MDB", "base10.mdb", "base50.mdb"})
+    EXPECT_TRUE(bytesOf(dir_->path() / f) == bytesOf(other.path() / f)) << f;
+}
+
+TEST(SampleCommand, PupilCountAndBadArguments) {
+  testsupport::TempDir dir;
+  ASSERT_EQ(sample(dir.path(), " --pupils 0").status, 0);
+  EXPECT_EQ(csvLines(dir.path() / "ORVALINE" / "ORVALINE.MDB", "enfants").size(), 1u);
+  ASSERT_EQ(sample(dir.path(), " --pupils 700").status, 0);
+  EXPECT_EQ(csvLines(dir.path() / "ORVALINE" / "ORVALINE.MDB", "enfants").size(), 701u);
+  EXPECT_EQ(sample(dir.path(), " --pupils beaucoup").status, 2);
+  EXPECT_EQ(sample(dir.path() / "absent" / "x", "").status, 0);  // folders are made as needed
+  EXPECT_NE(testsupport::run(testsupport::shellQuote(tool().string()) + " sample").status, 0);
+}
