@@ -14,10 +14,11 @@
 
 namespace {
 
-jet::ColumnSpec longColumn(const std::string& name) {
+jet::ColumnSpec textColumn(const std::string& name) {
   jet::ColumnSpec c;
   c.name = name;
-  c.type = jet::ColumnType::Long;
+  c.type = jet::ColumnType::Text;
+  c.size = 20;
   return c;
 }
 
@@ -40,11 +41,11 @@ class CapacityTest : public ::testing::Test {
 };
 
 TEST_F(CapacityTest, LongTableIsReadUpToTheCapacityAndTheRestCounted) {
-  jet::TableSpec table{"longue", {longColumn("n"), longColumn("carre")}, {}, {}};
+  jet::TableSpec table{"longue", {textColumn("n"), textColumn("carre")}, {}, {}};
   for (int64_t i = 0; i < app::kGridRows + 2; ++i) {
     jet::Row row;
-    row.emplace_back(i);
-    row.emplace_back(i * i);
+    row.emplace_back(std::to_string(i));
+    row.emplace_back(std::to_string(i * i));
     table.rows.push_back(std::move(row));
   }
   const auto base = dir_.path() / "longue.mdb";
@@ -64,8 +65,8 @@ TEST_F(CapacityTest, WideTableIsReadUpToTheLastFieldThatFits) {
   jet::TableSpec table{"large", {}, {}, {}};
   jet::Row row;
   for (int f = 0; f < app::kGridFields + 3; ++f) {
-    table.columns.push_back(longColumn("c" + std::to_string(f)));
-    row.emplace_back(int64_t{f});
+    table.columns.push_back(textColumn("c" + std::to_string(f)));
+    row.emplace_back(std::to_string(f));
   }
   table.rows.push_back(row);
   const auto base = dir_.path() / "large.mdb";
@@ -83,10 +84,10 @@ TEST_F(CapacityTest, WideTableIsReadUpToTheLastFieldThatFits) {
 }
 
 TEST_F(CapacityTest, LastFieldIndexBeyondANarrowTableReadsTheFieldsThere) {
-  jet::TableSpec table{"etroite", {longColumn("a"), longColumn("b")}, {}, {}};
+  jet::TableSpec table{"etroite", {textColumn("a"), textColumn("b")}, {}, {}};
   jet::Row row;
-  row.emplace_back(int64_t{1});
-  row.emplace_back(int64_t{2});
+  row.emplace_back(std::string("1"));
+  row.emplace_back(std::string("2"));
   table.rows.push_back(std::move(row));
   const auto base = dir_.path() / "etroite.mdb";
   jet::createDatabase(base.string(), jet::Version::Jet3, {table});
