@@ -43,8 +43,8 @@ std::unique_ptr<dao::Database> openBase(const QString& path) {
 cherche_base::cherche_base(QWidget* parent) : app::Window(parent) {
   setObjectName(QStringLiteral("cherche_base"));
   setWindowTitle(kCaption);
-  // A dialog frame (kept off the taskbar) with a close box and no minimise or maximise box.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  // Off the taskbar, with a close box and no minimise or maximise box.
+  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
   cmdBase = named(new QPushButton(QStringLiteral("Rechercher la Base..."), this), "cmdBase");
   Text1 = named(new QLineEdit(this), "Text1");
@@ -85,8 +85,11 @@ cherche_base::cherche_base(QWidget* parent) : app::Window(parent) {
 
   connect(cmdBase, &QPushButton::clicked, this, [this] { chooseBase(); });
   connect(chkSys, &QCheckBox::toggled, this, [this] { listTables(); });
-  connect(lstTables, &QListWidget::currentTextChanged, this, [this](const QString& name) {
-    if (!filling_ && !name.isEmpty()) chooseTable(name);
+  // On selection, by mouse or keys; not on the current item a list sets itself on focus,
+  // which would choose a table the user never picked.
+  connect(lstTables, &QListWidget::itemSelectionChanged, this, [this] {
+    const QList<QListWidgetItem*> picked = lstTables->selectedItems();
+    if (!filling_ && !picked.isEmpty()) chooseTable(picked.front()->text());
   });
   connect(Command1, &QPushButton::clicked, this, [this] { showTable(); });
 }

@@ -51,7 +51,6 @@ TEST(BrowserScreens, DISABLED_BaseBrowserAndPasteWindow) {
   auto& browser = app::windows().show<editor::cherche_base>();
   ui.fileAnswers.push_back(QString::fromStdString((tmp.path() / "ORVALINE" / "ORVALINE.MDB").string()));
   browser.chooseBase();
-  browser.lstTables->setCurrentRow(0);
   for (int i = 0; i < browser.lstTables->count(); ++i)
     if (browser.lstTables->item(i)->text() == QStringLiteral("enfants")) browser.lstTables->setCurrentRow(i);
   shoot(browser, QDir(out).filePath(QStringLiteral("cherche_base.png")));

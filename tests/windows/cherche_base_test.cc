@@ -229,6 +229,11 @@ TEST_F(ChercheBaseTest, ANewBaseMustHaveOneOfItsTablesChosenBeforeItIsShown) {
   clickTable(QStringLiteral("Table2"));
   // The shared state now names Table2 with 2 fields; testV1997 has a Table2 of other fields.
   chooseBase(second);
+  // Tabbing into the list makes an item current without the user picking it.
+  QListWidget* tables = child<QListWidget>("lstTables");
+  QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(tables, &focusIn);
+  EXPECT_EQ(child<QListWidget>("lstFields")->count(), 0);
   click("Command1");
   EXPECT_TRUE(browser().isVisible());
   EXPECT_EQ(app::windows().get<app::extrac>(), nullptr);
@@ -239,6 +244,13 @@ TEST_F(ChercheBaseTest, ANewBaseMustHaveOneOfItsTablesChosenBeforeItIsShown) {
   EXPECT_NE(app::windows().get<editor::cherche_base>(), nullptr);
   EXPECT_EQ(ui_.messages.size(), 2u);
 
+  // The keys pick a table as the mouse does.
+  tables->setCurrentRow(-1);
+  QTest::keyClick(tables, Qt::Key_Down);
+  QTest::keyClick(tables, Qt::Key_Down);
+  ASSERT_EQ(tables->selectedItems().size(), 1);
+  EXPECT_EQ(app::shared().activeBase.tableName, tables->selectedItems().front()->text());
+  EXPECT_GT(child<QListWidget>("lstFields")->count(), 0);
   clickTable(QStringLiteral("Table2"));
   browser().close();
   EXPECT_NE(app::windows().get<app::extrac>(), nullptr);
