@@ -20,6 +20,7 @@
 #include "app/extrac.h"
 #include "app/shared_state.h"
 #include "app/window_registry.h"
+#include "editor/mod_nom_base.h"
 #include "platform/program_folder.h"
 #include "support/scripted_services.h"
 #include "support/test_paths.h"
@@ -330,6 +331,26 @@ TEST_F(ChercheBaseTest, SystemTablesBoxBeforeAnyBaseDoesNothing) {
   EXPECT_THAT(ui_.messageTexts(), IsEmpty());
   EXPECT_EQ(child<QListWidget>("lstTables")->count(), 0);
   EXPECT_EQ(child<QLineEdit>("Text1")->text(), QString());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ModNomBase, SavingAsksForANameWithItsOwnFlagsAndCreatesNothing) {
+  testsupport::ScriptedServices ui;
+  testsupport::TempDir tmp;
+  const QString target = QString::fromStdString((tmp.path() / "copie.mdb").string());
+  ui.fileAnswers.push_back(target);
+  EXPECT_EQ(ModNomBase::chooseBaseToSave(), target);
+  EXPECT_EQ(ModNomBase::chooseBaseToSave(), QString());  // cancelled
+  ASSERT_EQ(ui.dialogs.size(), 2u);
+  EXPECT_TRUE(ui.dialogs[0].saving);
+  EXPECT_EQ(ui.dialogs[0].request.flags, 2054);
+  EXPECT_EQ(ui.dialogs[0].request.filter, QStringLiteral("Bases Access|*.mdb|Tous les fichiers|*.*"));
+  EXPECT_EQ(ui.dialogs[0].request.defaultExtension, QStringLiteral(".mdb"));
+  EXPECT_EQ(ui.dialogs[0].request.initialFolder, platform::programFolder());
+  EXPECT_FALSE(fs::exists(tmp.path() / "copie.mdb"));
 }
 
 }  // namespace
