@@ -152,6 +152,11 @@ TEST_F(SampleBases, TemplatesAreEmptyTablesOfTextFields) {
     EXPECT_EQ(csvLines(base, "table1").size(), 1u);
     EXPECT_THAT(testsupport::run("mdb-schema " + testsupport::shellQuote(base.string())).out,
                 HasSubstr("[champ" + std::to_string(n) + "]\t\t\tText (255)"));
+    // mdbtools reads the same column properties.
+    const std::string props = testsupport::run("mdb-prop " + testsupport::shellQuote(base.string()) + " table1").out;
+    size_t yes = 0;
+    for (size_t at = props.find("AllowZeroLength: yes"); at != std::string::npos; at = props.find("AllowZeroLength: yes", at + 1)) ++yes;
+    EXPECT_EQ(yes, static_cast<size_t>(n));
   }
 }
 

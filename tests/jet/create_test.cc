@@ -408,3 +408,31 @@ TEST(CreateLarge, MultiLevelIndexesAndReferenceMaps) {
   const uint32_t rowOffset = (page[at] | (page[at + 1] << 8)) & 0x1FFF;
   EXPECT_EQ(page[rowOffset], 1);
 }
+
+// A definition longer than a page continues on further TDEF pages.
+TEST(CreateLarge, TableDefinitionOverSeveralPages) {
+  for (Version v : {Version::Jet3, Version::Jet4}) {
+    SCOPED_TRACE(v == Version::Jet3 ? "Jet3" : "Jet4");
+    TableSpec t;
+    t.name = "large";
+    Row row;
+    for (int i = 0; i < 200; ++i) {
+      t.columns.push_back(col("une colonne au nom assez long n° " + std::to_string(i), ColumnType::Text, 5));
+      row.push_back(std::to_string(i % 1000));
+    }
+    t.indexes = {{"premier", {{t.columns[0].name, true}}, false, false, false, false}};
+    t.rows = {row};
+    TempDir dir;
+    const fs::path path = dir.path() / "large.mdb";
+    createDatabase(path.string(), v, {t});
+    auto db = Database::open(path.string());
+    auto def = db->table("large");
+    ASSERT_EQ(def->columns.size(), 200u);
+    EXPECT_EQ(def->columns[199].name, t.columns[199].name);
+    EXPECT_EQ(def->indexes.size(), 1u);
+    EXPECT_EQ(db->readAll(*def), std::vector<Row>{row});
+    const std::vector<std::string> csv = lines(exportCsv(path, "large"));
+    ASSERT_EQ(csv.size(), 2u);
+    EXPECT_THAT(csv[1], ::testing::EndsWith(",\"199\""));
+  }
+}
