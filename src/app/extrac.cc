@@ -42,8 +42,14 @@ extrac::extrac(QWidget* parent)
   for (auto key : {Qt::Key_Return, Qt::Key_Enter}) {
     auto* enter = new QShortcut(QKeySequence(key), this);
     connect(enter, &QShortcut::activated, this, [this] {
-      if (auto* focused = qobject_cast<QPushButton*>(focusWidget())) {
+      QWidget* focus = focusWidget();
+      if (auto* focused = qobject_cast<QPushButton*>(focus)) {
         focused->click();
+        return;
+      }
+      // In the password box Enter confirms the password.
+      if (focus && focus->objectName() == QStringLiteral("Text1")) {
+        if (auto* ok = findChild<QPushButton*>(QStringLiteral("Command2"))) ok->click();
         return;
       }
       auto* filtrer = findChild<QPushButton*>(QStringLiteral("filtrer"));

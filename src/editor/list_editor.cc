@@ -256,7 +256,6 @@ void ListEditor::buildGate() {
   layout->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, &ListEditor::confirmPassword);
   connect(annuler, &QPushButton::clicked, this, &ListEditor::cancelPassword);
-  connect(password_, &QLineEdit::returnPressed, this, &ListEditor::confirmPassword);
 }
 
 void ListEditor::applyPreset(const schooldb::Preset& preset, bool showFieldList) {

@@ -169,6 +169,39 @@ TEST_F(ListEditorTest, StartUpOpensTheGateAndKeepsThePupilsOutUntilThePassword) 
   EXPECT_EQ(ui_.messages.size(), 1u);
 }
 
+TEST_F(ListEditorTest, EnterConfirmsThePasswordThenPressesFiltrer) {
+  app::extrac& window = main();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QLineEdit* password = child<QLineEdit>("Text1");
+  password->setFocus();
+  QTest::keyClicks(password, QStringLiteral("orvaline"));
+  QTest::keyClick(password, Qt::Key_Return);
+  ASSERT_TRUE(visible("Frame1"));
+  EXPECT_FALSE(visible("filtre"));
+  QLineEdit* source = child<QLineEdit>("Text2");
+  source->setFocus();
+  QTest::keyClick(source, Qt::Key_Return);
+  EXPECT_TRUE(visible("filtre"));
+}
+
+TEST_F(ListEditorTest, ClickOnAFieldTicksItAndMakesItTheCurrentOne) {
+  openOrvaline();
+  click("filtrer");
+  QListWidget* fields = list("List2");
+  QListWidgetItem* level = fields->item(32);
+  fields->scrollToItem(level);
+  QTest::mouseClick(fields->viewport(), Qt::LeftButton, {}, fields->visualItemRect(level).center());
+  EXPECT_EQ(fields->currentRow(), 32);
+  EXPECT_EQ(tickedItems("List2"), (QStringList{"classe", "niveau"}));
+  QTest::mouseClick(fields->viewport(), Qt::LeftButton, {}, fields->visualItemRect(level).center());
+  EXPECT_EQ(tickedItems("List2"), QStringList{"classe"});
+  // Only the current item counts, whatever is ticked.
+  child<QLineEdit>("critere")->setText(QStringLiteral("CM2"));
+  click("recherche");
+  EXPECT_EQ(editor().whereClause(), QStringLiteral("[niveau]='CM2'"));
+}
+
 TEST_F(ListEditorTest, AnnulerLeavesAnEmptyListEvenAfterAnotherBase) {
   openLisebel();
   ASSERT_GT(shared_.rowCount, 0);
