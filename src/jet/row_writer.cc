@@ -247,13 +247,13 @@ Bytes RowWriter::encodeFixed(const ColumnDef& column, const Value& value) const 
         if (t.size() > b.size()) fail(kFieldTooSmall, &column, "texte trop long pour le champ");
         std::copy(t.begin(), t.end(), b.begin());
         for (size_t i = t.size(); i < b.size(); i += format_.unicodeText ? 2 : 1) b[i] = ' ';
-      } else if (column.type == ColumnType::Binary) {
-        const Bytes* v = as<Bytes>(value);
-        if (!v) fail(kTypeMismatch, &column, "une valeur binaire est attendue");
+      } else if (const Bytes* v = as<Bytes>(value)) {
+        // Binary, and the types only Access's own tables use, kept as the bytes they were.
         if (v->size() > b.size()) fail(kFieldTooSmall, &column, "valeur trop longue pour le champ");
         std::copy(v->begin(), v->end(), b.begin());
       } else {
-        fail(kNotSupported, &column, std::string("type de champ non pris en charge : ") + typeName(column.type));
+        fail(column.type == ColumnType::Binary ? kTypeMismatch : kNotSupported, &column,
+             std::string("type de champ non pris en charge : ") + typeName(column.type));
       }
   }
   return b;
@@ -285,6 +285,8 @@ Bytes RowWriter::encodeVariable(const ColumnDef& column, const Value& value) con
       return *v;
     }
     default:
+      // The types only Access's own tables use come back as the bytes they were.
+      if (const Bytes* v = as<Bytes>(value)) return *v;
       // A fixed type in the variable area (never made by Access) is stored at its width.
       return encodeFixed(column, value);
   }

@@ -421,6 +421,9 @@ void TableAppender::update() {
   if (!indexProblem_.empty())
     fail(kNotSupported, "ajout refusé, la clé d'un index ne peut pas être calculée exactement : " + indexProblem_);
 
+  // Another appender of this session added to the table: what this one keeps may be stale.
+  if (session_.generation(table_->tdefPage) != seenGeneration_) dropCaches();
+
   // Every check that can refuse the record runs before any page changes.
   const Version ver = session_.version();
   for (size_t r = 0; r < table_->realIndexes.size(); ++r) {
@@ -433,7 +436,13 @@ void TableAppender::update() {
         for (size_t i = 0; i < table_->columns.size(); ++i)
           if (table_->columns[i].number == ic.columnNumber && isNull(row[i]))
             fail(kIndexNull, "la clé primaire ou un index obligatoire ne peut pas contenir la valeur Null", int(i));
-    if (wouldDuplicate(session_.store(), *table_, r, row, ver)) {
+    bool allNull = true;
+    for (const IndexColumn& ic : ri.columns)
+      for (size_t i = 0; i < table_->columns.size(); ++i)
+        if (table_->columns[i].number == ic.columnNumber && !isNull(row[i])) allNull = false;
+    if (!indexIsUnique(*table_, r) || allNull) continue;  // Nulls never repeat a key, as in Access
+    const auto key = rowIndexKey(*table_, ri, row, ver);
+    if (key && indexWriter(r).contains(*key)) {
       std::string name;
       for (const IndexDef& ix : table_->indexes)
         if (ix.realIndex == r) name = ix.name;
@@ -448,11 +457,36 @@ void TableAppender::update() {
     writeRecord(row);
   } catch (...) {
     store.undoToMark();
+    dropCaches();
     throw;
   }
   store.dropMark();
   editing_ = false;
   session_.bump(table_->tdefPage);
+  seenGeneration_ = session_.generation(table_->tdefPage);
+}
+
+void TableAppender::dropCaches() {
+  placer_.reset();
+  longValues_.reset();
+  indexWriters_.clear();
+  seenGeneration_ = session_.generation(table_->tdefPage);
+}
+
+IndexWriter& TableAppender::indexWriter(size_t r) {
+  if (indexWriters_.size() != table_->realIndexes.size()) indexWriters_.resize(table_->realIndexes.size());
+  if (!indexWriters_[r]) {
+    PageStore& store = session_.store();
+    const RealIndex& ri = table_->realIndexes[r];
+    // New index pages join the index's own page map; the free-page map learns of them with
+    // the record's other new pages.
+    indexWriters_[r] = std::make_unique<IndexWriter>(store, *table_, ri, [&store, &ri]() {
+      const uint32_t n = store.appendPage();
+      if (ri.usedPagesPage != 0) UsageMap(store, ri.usedPagesPage, ri.usedPagesRow, UsageMap::Kind::Table).add(n);
+      return n;
+    });
+  }
+  return *indexWriters_[r];
 }
 
 void TableAppender::checkRelationships(const Row& row) {
@@ -508,22 +542,17 @@ void TableAppender::writeRecord(const Row& row) {
   PageStore& store = session_.store();
   const uint32_t pagesBefore = store.pageCount();
 
-  LongValueWriter longValues(store);
-  const Bytes bytes = writer_.encode(row, &longValues);
-  TableRowPlacer placer(store, *table_);
-  const RowAddress at = placer.place(bytes);
+  if (!longValues_) longValues_ = std::make_unique<LongValueWriter>(store);
+  const Bytes bytes = writer_.encode(row, longValues_.get());
+  if (!placer_) placer_ = std::make_unique<TableRowPlacer>(store, *table_);
+  const RowAddress at = placer_->place(bytes);
 
   std::vector<bool> newKeys(table_->realIndexes.size(), false);
   for (size_t r = 0; r < table_->realIndexes.size(); ++r) {
     const RealIndex& ri = table_->realIndexes[r];
     const auto key = rowIndexKey(*table_, ri, row, session_.version());
     if (!key) continue;
-    IndexWriter index(store, *table_, ri, [&store, &ri]() {
-      const uint32_t n = store.appendPage();
-      if (ri.usedPagesPage != 0) UsageMap(store, ri.usedPagesPage, ri.usedPagesRow, UsageMap::Kind::Table).add(n);
-      return n;
-    });
-    newKeys[r] = index.insert(*key, at.page, at.row);
+    newKeys[r] = indexWriter(r).insert(*key, at.page, at.row);
   }
   uint32_t autonumber = 0;
   if (autonumberColumn_)

@@ -118,6 +118,14 @@ class TableAppender {
   std::optional<size_t> autonumberColumn_;
   uint32_t lastAutonumber_ = 0;
   std::string indexProblem_;  // set when some index cannot be encoded exactly
+  // Where rows and long values go, kept from record to record; dropped when a record is
+  // undone, since the pages they point at may be gone.
+  std::unique_ptr<TableRowPlacer> placer_;
+  std::unique_ptr<LongValueWriter> longValues_;
+  std::vector<std::unique_ptr<IndexWriter>> indexWriters_;  // their parsed pages, likewise
+  uint64_t seenGeneration_ = 0;  // the table as this appender left it
+  IndexWriter& indexWriter(size_t realIndex);
+  void dropCaches();
 
   // Per enforced relationship: the keys present on the one side, and when they were read.
   struct Lookup {

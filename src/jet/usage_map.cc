@@ -92,10 +92,28 @@ std::vector<uint32_t> UsageMap::pages() {
   return out;
 }
 
+// From the end of the bitmap: the last page is asked for at every new row.
 std::optional<uint32_t> UsageMap::lastPage() {
-  const auto all = pages();
-  if (all.empty()) return std::nullopt;
-  return all.back();
+  const Bounds b = bounds();
+  const auto p = store_.page(page_);
+  auto highest = [](std::span<const uint8_t> bits, uint32_t first) -> std::optional<uint32_t> {
+    for (size_t i = bits.size(); i-- > 0;)
+      if (bits[i])
+        for (int k = 7; k >= 0; --k)
+          if (bits[i] & (1u << k)) return first + uint32_t(i) * 8 + uint32_t(k);
+    return std::nullopt;
+  };
+  if (p[b.start] == Format::kMapInline)
+    return highest(p.subspan(b.start + kInlineHeader, b.end - b.start - kInlineHeader), u32(p.data() + b.start + 1));
+  if (p[b.start] != Format::kMapReference) throwDamaged(store_.baseName(), page_, "type de carte d'utilisation inconnu");
+  for (uint32_t s = (b.end - b.start - 1) / 4; s-- > 0;) {
+    const uint32_t mp = u32(store_.page(page_).data() + b.start + 1 + 4 * s);
+    if (mp == 0) continue;
+    if (mp >= store_.pageCount() || store_.page(mp)[0] != Format::kPageUsageMap)
+      throwDamaged(store_.baseName(), mp, "page de carte d'utilisation attendue");
+    if (auto h = highest(store_.page(mp).subspan(Format::kMapReferencePageHeader), s * bitsPerMapPage())) return h;
+  }
+  return std::nullopt;
 }
 
 void UsageMap::add(uint32_t n) { set(n, kind_ == Kind::Table); }
