@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -115,7 +114,6 @@ class Builder {
 
  private:
   friend class LvalSink;
-  friend class ColumnRouter;
 
   size_t newMap() {
     const uint32_t perPage = std::min<uint32_t>(
@@ -480,21 +478,22 @@ void Builder::buildIndexes(TablePlan& t) {
   for (size_t i = 0; i < t.def.realIndexes.size(); ++i) {
     RealIndex& ri = t.def.realIndexes[i];
     std::vector<IndexEntry> entries;
+    std::set<std::string> nullKeys;  // keys of rows whose indexed fields are all Null
     for (size_t r = 0; r < t.rows.size(); ++r) {
-      if (ri.ignoreNulls()) {
-        bool allNull = true;
-        for (const IndexColumn& ic : ri.columns)
-          for (size_t c = 0; c < t.def.columns.size(); ++c)
-            if (t.def.columns[c].number == ic.columnNumber && !isNull(t.rows[r][c])) allNull = false;
-        if (allNull) continue;
-      }
+      bool allNull = true;
+      for (const IndexColumn& ic : ri.columns)
+        for (size_t c = 0; c < t.def.columns.size(); ++c)
+          if (t.def.columns[c].number == ic.columnNumber && !isNull(t.rows[r][c])) allNull = false;
+      if (allNull && ri.ignoreNulls()) continue;
       entries.push_back(IndexEntry{encodeKey(t.def, ri, t.rows[r], v_), t.rowIds[r].page, t.rowIds[r].row});
+      if (allNull) nullKeys.insert(entries.back().key);
     }
     std::sort(entries.begin(), entries.end());
     uint32_t distinct = 0;
     for (size_t k = 0; k < entries.size(); ++k) {
       if (k > 0 && entries[k].key == entries[k - 1].key) {
-        if (ri.unique()) {
+        // As in Jet, rows whose indexed fields are all Null never clash in a unique index.
+        if (ri.unique() && !nullKeys.count(entries[k].key)) {
           std::string name;
           for (const IndexDef& li : t.def.indexes)
             if (li.realIndex == i) name = li.name;

@@ -336,6 +336,22 @@ TEST_P(CreateVersions, RefusesBadRowsAndWritesNothing) {
   EXPECT_TRUE(fs::is_empty(dir.path()));  // no temporary file left behind
 }
 
+// As in Jet, rows whose indexed fields are all Null do not clash in a unique index.
+TEST_P(CreateVersions, UniqueIndexTakesSeveralNulls) {
+  TableSpec t;
+  t.name = "t";
+  t.columns = {col("a", ColumnType::Integer), col("b", ColumnType::Text, 5)};
+  t.indexes = {{"a", {{"a", true}}, false, true, false, false}};
+  t.rows = {{Value{}, std::string("x")}, {int64_t{1}, std::string("y")}, {Value{}, std::string("z")}};
+  TempDir dir;
+  const fs::path path = dir.path() / "nulls.mdb";
+  createDatabase(path.string(), GetParam(), {t});
+  auto db = Database::open(path.string());
+  auto def = db->table("t");
+  EXPECT_EQ(readIndex(db->pages(), *def, def->realIndexes[0]).size(), 3u);
+  EXPECT_EQ(def->realIndexes[0].uniqueCount, 2u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, CreateVersions, ::testing::Values(Version::Jet3, Version::Jet4),
                          [](const ::testing::TestParamInfo<Version>& p) { return p.param == Version::Jet3 ? "Jet3" : "Jet4"; });
 
