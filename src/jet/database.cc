@@ -119,7 +119,8 @@ void Database::scan(const TableDef& table, const std::function<bool(const Row&)>
 
 std::vector<Row> Database::readAll(const TableDef& table) {
   std::vector<Row> rows;
-  rows.reserve(std::min<size_t>(table.rowCount, 1u << 20));
+  // The stored row count is only a hint: a damaged one must not size the allocation.
+  rows.reserve(std::min<size_t>(table.rowCount, size_t(impl_->source->pageCount()) * Format::kMaxRowsPerPage));
   scan(table, [&](const Row& r) {
     rows.push_back(r);
     return true;
