@@ -200,7 +200,9 @@ class Parser {
     } else if (isDigit(c) || (c == '.' && i + 1 < sql_.size() && isDigit(sql_[i + 1]))) {
       const size_t start = i;
       bool dot = false;
-      while (i < sql_.size() && (isDigit(sql_[i]) || (sql_[i] == '.' && !dot))) dot = dot || sql_[i++] == '.';
+      for (; i < sql_.size() && (isDigit(sql_[i]) || (sql_[i] == '.' && !dot)); ++i) {
+        if (sql_[i] == '.') dot = true;
+      }
       if (i < sql_.size() && (sql_[i] == 'e' || sql_[i] == 'E')) {
         size_t j = i + 1;
         if (j < sql_.size() && (sql_[j] == '+' || sql_[j] == '-')) ++j;

@@ -107,6 +107,8 @@ TEST_P(QueryEval, SelectsAsJetDoes) {
       {"SELECT * FROM enfants WHERE age > '9,5'", "1,2,5"},
       {"SELECT * FROM enfants WHERE age = ' 10 '", "1,5"},
       {"SELECT * FROM enfants WHERE age >= 10", "1,2,5"},
+      {"SELECT * FROM enfants WHERE age > 9.75", "1,2,5"},
+      {"SELECT * FROM enfants WHERE prix < 1E-4", "4,5"},
       {"SELECT * FROM enfants WHERE age <= '9'", "4,6"},
       {"SELECT * FROM enfants WHERE taille = '0,1'", "2"},
       {"SELECT * FROM enfants WHERE prix = '0,1'", "2"},
@@ -175,6 +177,8 @@ TEST_P(QueryEval, RefusesAsJetDoes) {
       {"SELECT * FROM enfants ORDER nom", 3138},
       {"SELECT * FROM enfants ORDER BY", 3138},
       {"SELECT * FROM enfants x", 3142},
+      {"SELECT * FROM enfants WHERE age > 1.2.3", kSyntaxError},
+      {"SELECT * FROM enfants WHERE age > 12abc", kSyntaxError},
   };
   for (const auto& c : cases) EXPECT_EQ(errorOf(c.sql), c.error) << c.sql;
 }
