@@ -3,6 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -451,4 +456,33 @@ TEST(CreateLarge, TableDefinitionOverSeveralPages) {
     ASSERT_EQ(csv.size(), 2u);
     EXPECT_THAT(csv[1], ::testing::EndsWith(",\"199\""));
   }
+}
+
+// A disk that fills up during the write leaves no base and no stray file behind. The child
+// process gets a file-size limit, which makes write() fail as a full disk does.
+TEST(CreateFile, FullDiskLeavesNothing) {
+  TempDir dir;
+  const fs::path path = dir.path() / "plein.mdb";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{64 * 1024, 64 * 1024};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    TableSpec t;
+    t.name = "t";
+    t.columns = {col("texte", ColumnType::Text, 255)};
+    for (int i = 0; i < 2000; ++i) t.rows.push_back({std::string(200, 'a')});
+    try {
+      createDatabase(path.string(), Version::Jet4, {t});
+    } catch (const Error& e) {
+      ::_exit(e.number() == kDiskIo ? 0 : 2);
+    }
+    ::_exit(1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(fs::is_empty(dir.path()));
 }
