@@ -116,11 +116,11 @@ std::optional<uint32_t> UsageMap::lastPage() {
   return std::nullopt;
 }
 
-void UsageMap::add(uint32_t n) { set(n, kind_ == Kind::Table); }
-void UsageMap::remove(uint32_t n) { set(n, kind_ != Kind::Table); }
+void UsageMap::add(uint32_t n) { set(n, true); }
+void UsageMap::remove(uint32_t n) { set(n, false); }
 
 // `on` is the bit's new value: for a table map "the page is in the map", for the free-page
-// map "the page is free" (add/remove above translate).
+// map "the page is free".
 void UsageMap::set(uint32_t n, bool on) {
   const Bounds b = bounds();
   auto p = store_.page(page_);

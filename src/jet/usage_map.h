@@ -31,6 +31,7 @@ class UsageMap {
   bool contains(uint32_t pageNumber);
   std::vector<uint32_t> pages();  // ascending
   std::optional<uint32_t> lastPage();
+  // Sets or clears the page's bit: a page put to use is removed from the free-page map.
   void add(uint32_t pageNumber);
   void remove(uint32_t pageNumber);
 

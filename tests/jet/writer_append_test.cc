@@ -155,7 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Target{"jet4/testUnicodeCompV2003.mdb", "Table", 30},            // accents, compression
                       Target{"jet4/testIndexPropertiesV2003.mdb", "TableUnique2_temp", 30},
                       Target{"jet4/testIndexPropertiesV2003.mdb", "TableIgnoreNulls1", 30},
-                      Target{"jet4/fixedTextTestV2000.mdb", "users", 20}),
+                      Target{"jet4/fixedTextTestV2000.mdb", "users", 20},
+                      Target{"jet3/test2V1997.mdb", "MSP_PROJECTS", 12},               // memo and OLE
+                      Target{"jet4/test2V2000.mdb", "MSP_PROJECTS", 12}),
     [](const auto& param) {
       std::string n = std::string(param.param.file) + "_" + param.param.table;
       for (char& c : n)
@@ -278,6 +280,29 @@ TEST(AppendMany, SplitsIndexPagesOverLevelsAndPromotesTheUsageMap) {
     ASSERT_EQ(located.size(), def->rowCount);
     const int depth = writertest::expectIndexesMatchRows(db->pages(), *def, db->version(), located);
     EXPECT_GE(depth, 3) << k.file << ": the index did not grow node levels";
+    // No page the table or its indexes use is offered as free by the base's free-page map,
+    // within the window it covers (an inline free-page map that moved forward, as Access's
+    // own files do, forgets the pages it left behind).
+    {
+      std::set<uint32_t> used;
+      for (const auto& l : located) used.insert(l.page);
+      for (const RealIndex& ri : def->realIndexes) used.insert(ri.rootPage);
+      auto store = PageStore::open(copy.string());
+      const auto globalPage = store->page(Format::kPageGlobalUsageMap);
+      const RowBounds g = rowBounds(*store, globalPage, Format::kPageGlobalUsageMap, 0);
+      const uint32_t windowStart = globalPage[g.start] == Format::kMapInline ? u32(globalPage.data() + g.start + 1) : 0;
+      EXPECT_GT(windowStart + (g.end - g.start - 5) * 8, store->pageCount()) << "the window misses the last pages";
+      UsageMap freePages(*store, Format::kPageGlobalUsageMap, 0, UsageMap::Kind::GlobalFree);
+      for (uint32_t p = 1; p < store->pageCount(); ++p) {
+        const uint8_t type = store->page(p)[0];
+        if (type == Format::kPageIndexLeaf || type == Format::kPageIndexNode || type == Format::kPageUsageMap) used.insert(p);
+      }
+      for (uint32_t p : used) {
+        if (p >= windowStart) {
+          EXPECT_FALSE(freePages.contains(p)) << k.file << ": page " << p << " in use marked free";
+        }
+      }
+    }
     const auto mapPage = db->pages().page(def->ownedPages.page);
     const RowBounds b = rowBounds(db->pages(), mapPage, def->ownedPages.page, def->ownedPages.row);
     EXPECT_EQ(mapPage[b.start], Format::kMapReference) << k.file << ": the owned-pages map stayed inline";
