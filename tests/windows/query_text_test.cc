@@ -12,6 +12,8 @@ struct ConditionCase {
   const char* expected;
 };
 
+void PrintTo(const ConditionCase& c, std::ostream* out) { *out << c.expected; }
+
 class ConditionTextTest : public ::testing::TestWithParam<ConditionCase> {};
 
 TEST_P(ConditionTextTest, WritesTheCondition) {
