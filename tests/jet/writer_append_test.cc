@@ -310,4 +310,41 @@ TEST(AppendMany, SplitsIndexPagesOverLevelsAndPromotesTheUsageMap) {
   }
 }
 
+
+// A text index in a sort order the key encoder does not know: appending is refused with a
+// clear message, rather than writing keys Access would not find.
+TEST(AppendRefused, IndexTheEncoderCannotEncodeExactly) {
+  testsupport::TempDir dir;
+  const fs::path copy = dir.copy(testsupport::corpusFile("jet3/testV1997.mdb"));
+  {
+    auto db = Database::open(copy.string());
+    const auto def = db->table("Table1");
+    const uint16_t a = def->columns[size_t(def->findColumn("A"))].number;
+    auto store = PageStore::open(copy.string());
+    const Format& f = store->format();
+    auto page = store->writablePage(def->tdefPage);
+    const size_t columns = f.tdefFixedSize + def->realIndexes.size() * f.realIndexCountBlockSize;
+    for (size_t i = 0; i < def->columns.size(); ++i) {
+      uint8_t* c = page.data() + columns + i * f.columnBlockSize;
+      if (u16(c + f.offsetColumnNumber) != a) continue;
+      c[f.offsetColumnSortOrder] = 0x19;  // 0x0419: a sort order other than "General"
+    }
+    store->commit();
+  }
+  const std::string before = testsupport::run("cat " + testsupport::shellQuote(copy.string())).out;
+  auto session = WriteSession::open(copy.string());
+  auto t = session->table("Table1");
+  t->addNew();
+  t->setText(0, "clé");
+  try {
+    t->update();
+    ADD_FAILURE() << "appended with keys the engine cannot encode";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), kNotSupported);
+    EXPECT_NE(std::string(e.what()).find("« A »"), std::string::npos) << e.what();
+  }
+  session->commit();
+  EXPECT_EQ(testsupport::run("cat " + testsupport::shellQuote(copy.string())).out, before);
+}
+
 }  // namespace
