@@ -1,6 +1,7 @@
 #include "jet/create.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -775,13 +776,27 @@ void createDatabase(const std::string& path, Version version, const std::vector<
   if (::fchmod(fd, 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }()) != 0) fail("droits", errno);
   if (::fsync(fd) != 0) fail("synchronisation", errno);
   ::close(fd);
-  if (::link(temp.c_str(), path.c_str()) != 0) {
-    const int e = errno;
+  // Into place without replacing anything: an atomic rename that refuses an existing name,
+  // else a hard link; file systems with neither (FAT) get a rename after a last check.
+  int placed = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+  int e = placed == 0 ? 0 : errno;
+  if (placed != 0 && e != EEXIST) {
+    placed = ::link(temp.c_str(), path.c_str());
+    e = placed == 0 ? 0 : errno;
+    if (placed == 0) {
+      ::unlink(temp.c_str());
+    } else if (e != EEXIST && !fs::exists(fs::symlink_status(target, ec))) {
+      placed = ::rename(temp.c_str(), path.c_str());
+      e = placed == 0 ? 0 : errno;
+    } else {
+      e = EEXIST;
+    }
+  }
+  if (placed != 0) {
     ::unlink(temp.c_str());
     if (e == EEXIST) throw Error(kFileExists, "Le fichier « " + path + " » existe déjà.");
     throw Error(kDiskIo, "Impossible de créer « " + path + " » : " + std::strerror(e) + ".");
   }
-  ::unlink(temp.c_str());
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (dir >= 0) {
     ::fsync(dir);
