@@ -6,7 +6,9 @@
 
 #include "jet/create.h"
 #include "jet/database.h"
+#include "jet/table_appender.h"
 #include "support/test_paths.h"
+#include "writer_support.h"
 
 namespace {
 
@@ -62,6 +64,56 @@ TEST(ImportCommand, AppendsRecordsAndReportsEachRefusal) {
     const auto exported = testsupport::run("mdb-export " + testsupport::shellQuote(base.string()) + " enfants");
     EXPECT_EQ(exported.status, 0);
     EXPECT_NE(exported.out.find("N'Diaye"), std::string::npos);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The sample Orvaline and Lisebel bases (Jet 3, a unique Integer index and a text index
+// each): hundreds of records appended, then read back by the engine and mdb-export, with
+// every index matching the rows.
+TEST(SampleBases, AppendPupilsAndTitles) {
+  const auto tool = testsupport::binDir() / "quillon-mdb";
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "quillon-mdb is not built";
+  testsupport::TempDir dir;
+  const auto made = testsupport::run(testsupport::shellQuote(tool.string()) + " sample " +
+                                     testsupport::shellQuote(dir.path().string()) + " --pupils 40");
+  ASSERT_EQ(made.status, 0) << made.err;
+  struct Case {
+    const char* base;
+    const char* table;
+    int number;  // position of the unique Integer
+  };
+  for (const Case& c : {Case{"ORVALINE/ORVALINE.MDB", "enfants", 3}, Case{"LISEBEL/LISEBEL.MDB", "lisebel", 0}}) {
+    SCOPED_TRACE(c.base);
+    const auto base = dir.path() / c.base;
+    size_t before = 0;
+    {
+      auto db = Database::open(base.string());
+      before = db->readAll(*db->table(c.table)).size();
+    }
+    {
+      auto session = WriteSession::open(base.string());
+      auto t = session->table(c.table);
+      for (int k = 0; k < 400; ++k) {
+        t->addNew();
+        t->setText(c.number, std::to_string(20000 + (k * 37) % 400));
+        t->setText(c.number == 0 ? 1 : 0, "Zéphyrin-Aubépine " + std::to_string(k % 50) + " l'Évêque");
+        t->update();
+      }
+      session->commit();
+    }
+    auto db = Database::open(base.string());
+    const auto def = db->table(c.table);
+    CodePageDecoder cp(db->codePage());
+    const auto rows = writertest::locatedRows(db->pages(), *def, cp);
+    ASSERT_EQ(rows.size(), before + 400);
+    writertest::expectIndexesMatchRows(db->pages(), *def, db->version(), rows);
+    const auto lines = testsupport::run("mdb-export " + testsupport::shellQuote(base.string()) + " " + c.table +
+                                        " | grep -c \"Zéphyrin-Aubépine\"");
+    EXPECT_EQ(std::stoul(lines.out), 400u);
   }
 }
 
