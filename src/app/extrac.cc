@@ -6,6 +6,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QPointer>
+#include <QTimer>
+#include <QApplication>
 #include <QVBoxLayout>
 
 #include "app/infos.h"
@@ -126,6 +129,39 @@ void extrac::onLoad() {
     editor_->handOverLoad();
   } else {
     editor_->applyPreset(schooldb::orvalinePreset(), /*showFieldList=*/false);
+  }
+}
+
+namespace {
+
+// Watches the close boxes of every window; hides and unloads done by the program are not
+// closes and pass unseen.
+class LastWindowWatch : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+      // Once the closed window is gone: a window that shows the main window itself on
+      // closing has done so by then.
+      QTimer::singleShot(0, this, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (w->isVisible()) return;
+        windows().show<extrac>();
+      });
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void returnToMainWindowWhenAlone(bool enabled) {
+  static QPointer<LastWindowWatch> watch;
+  if (enabled && !watch) {
+    watch = new LastWindowWatch(qApp);
+    qApp->installEventFilter(watch);
+  } else if (!enabled && watch) {
+    delete watch.data();
   }
 }
 

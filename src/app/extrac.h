@@ -36,4 +36,9 @@ class extrac : public Window {
   editor::ListEditor* editor_;
 };
 
+// When the user closes, by its close box, the last window on screen while the main window is
+// hidden or unloaded, the main window comes back (as it was, or freshly loaded) rather than
+// leaving a program running with no window.
+void returnToMainWindowWhenAlone(bool enabled = true);
+
 }  // namespace app

@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "app/accueil.h"
+#include "app/extrac.h"
 #include "app/window_registry.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   // The splash stays loaded though hidden: closing the last visible window does not end the
   // program; "Quitter" does.
   QApplication::setQuitOnLastWindowClosed(false);
+  app::returnToMainWindowWhenAlone();
   app::windows().show<app::Accueil>();
   const int status = QApplication::exec();
   app::windows().unloadAll();

@@ -178,6 +178,18 @@ TEST_F(StartupTest, OrvalineV2IsInactiveAndInfosComesForwardOnce) {
   EXPECT_TRUE(main.isVisible());
 }
 
+TEST_F(StartupTest, ClosingTheLastWindowOnScreenBringsTheMainWindowBack) {
+  app::returnToMainWindowWhenAlone();
+  Counted::built = Counted::loads = Counted::destroyed = 0;
+  app::windows().show<app::extrac>();
+  app::windows().unload<app::extrac>();
+  app::windows().show<Counted>().close();  // its close box
+  const bool back = QTest::qWaitFor([] { return app::windows().get<app::extrac>() != nullptr; }, 2000);
+  app::returnToMainWindowWhenAlone(false);
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(app::windows().get<app::extrac>()->isVisible());
+}
+
 TEST_F(StartupTest, QuitterEndsAtOnceWhateverIsOpen) {
   int ends = 0;
   app::windows().setEndHandler([&ends] { ++ends; });
