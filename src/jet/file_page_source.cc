@@ -1,5 +1,7 @@
 #include <array>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -94,42 +96,55 @@ std::unique_ptr<FilePageSource> FilePageSource::open(const std::string& path) {
   auto src = std::unique_ptr<FilePageSource>(new FilePageSource);
   src->path_ = path;
   src->baseName_ = name;
-  std::ifstream in(p, std::ios::binary);
-  if (!in) throw Error(kCannotOpen, "Impossible d'ouvrir le fichier " + inQuotes(name) + ".");
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0);
-  if (size < 0) throw Error(kDiskIo, "Impossible de lire le fichier " + inQuotes(name) + ".");
-  if (size > (std::streamoff(1) << 32) * 4096)
+  src->file_.reset(std::fopen(path.c_str(), "rb"));
+  if (!src->file_) throw Error(kCannotOpen, "Impossible d'ouvrir le fichier " + inQuotes(name) + ".");
+  std::setvbuf(src->file_.get(), nullptr, _IONBF, 0);
+  const uintmax_t size = fs::file_size(p, ec);
+  if (ec) throw Error(kDiskIo, "Impossible de lire le fichier " + inQuotes(name) + ".");
+  if (size > (uintmax_t(1) << 32) * 4096)
     throw Error(kNotDatabase, "Le fichier " + inQuotes(name) + " est trop grand pour être une base Access.");
-  src->bytes_.resize(size_t(size));
-  if (size > 0 && !in.read(reinterpret_cast<char*>(src->bytes_.data()), size))
+  std::vector<uint8_t> head(std::min<uintmax_t>(size, 4096));
+  if (!head.empty() && std::fread(head.data(), 1, head.size(), src->file_.get()) != head.size())
     throw Error(kDiskIo, "Impossible de lire le fichier " + inQuotes(name) + ".");
-
-  return fromBytes(path, std::move(src->bytes_));
+  src->check(head, size);
+  // Pages are read when first asked for: a table's export touches only its own pages.
+  src->size_ = size_t(size);
+  src->data_ = std::make_unique_for_overwrite<uint8_t[]>(src->size_);
+  src->loaded_.assign(src->pageCount_, false);
+  std::memcpy(src->data_.get(), head.data(), src->format_->pageSize);
+  src->loaded_[0] = true;
+  toggleHeaderMask({src->data_.get(), src->format_->pageSize}, *src->format_);
+  return src;
 }
 
 std::unique_ptr<FilePageSource> FilePageSource::fromBytes(const std::string& path, std::vector<uint8_t> bytes) {
   auto src = std::unique_ptr<FilePageSource>(new FilePageSource);
   src->path_ = path;
   src->baseName_ = fs::path(path).filename().string();
-  src->bytes_ = std::move(bytes);
-  const std::string& name = src->baseName_;
-  src->header_ = readHeader(src->bytes_, name);
-  src->format_ = &formatFor(src->header_.version);
-  const uint32_t ps = src->format_->pageSize;
-  if (src->bytes_.size() < 3 * ps || src->bytes_.size() % ps != 0)
+  src->check(bytes, bytes.size());
+  src->size_ = bytes.size();
+  src->data_ = std::make_unique_for_overwrite<uint8_t[]>(src->size_);
+  std::memcpy(src->data_.get(), bytes.data(), src->size_);
+  src->loaded_.assign(src->pageCount_, true);
+  toggleHeaderMask({src->data_.get(), src->format_->pageSize}, *src->format_);
+  return src;
+}
+
+void FilePageSource::check(std::span<const uint8_t> head, uint64_t size) {
+  const std::string& name = baseName_;
+  header_ = readHeader(head, name);
+  format_ = &formatFor(header_.version);
+  const uint32_t ps = format_->pageSize;
+  if (size < 3 * ps || size % ps != 0)
     throw Error(kCorrupt, "La base " + inQuotes(name) + " est endommagée : le fichier est tronqué (" +
-                              std::to_string(src->bytes_.size()) + " octets, pas un nombre entier de pages).");
-  if (src->header_.hasPassword)
+                              std::to_string(size) + " octets, pas un nombre entier de pages).");
+  if (header_.hasPassword)
     throw Error(kNotValidPassword, "La base " + inQuotes(name) +
                                        " est protégée par un mot de passe de base de données.");
-  if (src->header_.databaseKey != 0)
+  if (header_.databaseKey != 0)
     throw Error(kCorrupt, "La base " + inQuotes(name) +
                               " est chiffrée ; Quillon ne lit pas les bases chiffrées.");
-  toggleHeaderMask(src->bytes_, *src->format_);
-  src->pageCount_ = uint32_t(src->bytes_.size() / ps);
-  return src;
+  pageCount_ = uint32_t(size / ps);
 }
 
 std::span<const uint8_t> FilePageSource::page(uint32_t n) {
@@ -138,7 +153,14 @@ std::span<const uint8_t> FilePageSource::page(uint32_t n) {
                               std::to_string(n) + " est au-delà de la fin du fichier (" +
                               std::to_string(pageCount_) + " pages).");
   const uint32_t ps = format_->pageSize;
-  return std::span<const uint8_t>(bytes_.data() + size_t(n) * ps, ps);
+  uint8_t* at = data_.get() + size_t(n) * ps;
+  if (!loaded_[n]) {
+    if (std::fseek(file_.get(), long(size_t(n) * ps), SEEK_SET) != 0 || std::fread(at, 1, ps, file_.get()) != ps)
+      throw Error(kDiskIo, "Impossible de lire la page " + std::to_string(n) + " de la base " +
+                               inQuotes(baseName_) + ".");
+    loaded_[n] = true;
+  }
+  return std::span<const uint8_t>(at, ps);
 }
 
 }  // namespace jet

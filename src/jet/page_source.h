@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <span>
 #include <string>
@@ -42,7 +43,7 @@ void toggleHeaderMask(std::span<uint8_t> page0, const Format& format);
 // with a password or an encryption key.
 Header readHeader(std::span<const uint8_t> rawPage0, const std::string& baseName);
 
-// A base read whole into memory, header unmasked. Opening checks, in order: 3055 (empty name
+// A base read from its file page by page as pages are asked for, header unmasked. Opening checks, in order: 3055 (empty name
 // or a folder), 3044 (folder missing), 3024 (file missing), 3343 (not a Jet 3/4 base),
 // 3031 (a database password is set), 3049 (encrypted pages, or a size that is not whole pages).
 class FilePageSource final : public PageSource {
@@ -58,12 +59,21 @@ class FilePageSource final : public PageSource {
 
   const Header& header() const { return header_; }
   const std::string& path() const { return path_; }
-  uint64_t fileSize() const { return bytes_.size(); }
+  uint64_t fileSize() const { return size_; }
 
  private:
+  struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
   FilePageSource() = default;
+  // Reads the header from the first bytes and checks the file as a whole (3343, 3049, 3031).
+  void check(std::span<const uint8_t> head, uint64_t size);
+
   std::string path_, baseName_;
-  std::vector<uint8_t> bytes_;
+  std::unique_ptr<std::FILE, FileCloser> file_;  // null for a base given as bytes
+  std::unique_ptr<uint8_t[]> data_;               // the whole file's room, filled page by page
+  size_t size_ = 0;
+  std::vector<bool> loaded_;
   const Format* format_ = nullptr;
   uint32_t pageCount_ = 0;
   Header header_;
