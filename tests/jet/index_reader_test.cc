@@ -198,7 +198,9 @@ namespace {
 // prefix (Access compresses only pages that need it), entry bitmap, entries and free space.
 TEST(IndexPage, EncodingReproducesEveryAccessPage) {
   int pages = 0, compressed = 0, nodes = 0;
-  for (const auto& file : testsupport::corpusFiles()) {
+  auto files = testsupport::corpusFiles();
+  for (const auto& e : std::filesystem::directory_iterator(testsupport::jetDir() / "reference")) files.push_back(e.path());
+  for (const auto& file : files) {
     auto source = jet::FilePageSource::open(file.string());
     const jet::Format& f = source->format();
     for (uint32_t n = 1; n < source->pageCount(); ++n) {
