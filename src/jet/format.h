@@ -70,6 +70,8 @@ struct Format {
   // count (distinct keys ever added; never decremented), Jet4 u32 unknown.
   uint32_t realIndexCountBlockSize;  // 8 / 12
   static constexpr uint32_t kOffsetRealIndexUniqueCount = 4;
+  // Jet 3 keeps the index's entry count in the first u32 (Jet 4 leaves it 0).
+  static constexpr uint32_t kOffsetRealIndexEntryCountJet3 = 0;
   // Then the column blocks, then the column names, then the real index blocks, the logical
   // index blocks, the logical index names and the long-value maps (below).
   // Column blocks (one per column, in stored order; sort them by `columnIndex`):

@@ -547,17 +547,18 @@ void TableAppender::writeRecord(const Row& row) {
   if (!placer_) placer_ = std::make_unique<TableRowPlacer>(store, *table_);
   const RowAddress at = placer_->place(bytes);
 
-  std::vector<bool> newKeys(table_->realIndexes.size(), false);
+  std::vector<bool> newKeys(table_->realIndexes.size(), false), entries(table_->realIndexes.size(), false);
   for (size_t r = 0; r < table_->realIndexes.size(); ++r) {
     const RealIndex& ri = table_->realIndexes[r];
     const auto key = rowIndexKey(*table_, ri, row, session_.version());
     if (!key) continue;
     newKeys[r] = indexWriter(r).insert(*key, at.page, at.row);
+    entries[r] = true;
   }
   uint32_t autonumber = 0;
   if (autonumberColumn_)
     if (const auto* v = std::get_if<int64_t>(&row[*autonumberColumn_])) autonumber = static_cast<uint32_t>(*v);
-  updateTableDefinition(autonumber, newKeys);
+  updateTableDefinition(autonumber, newKeys, entries);
 
   // Pages appended for this record are in use: the free-page map must not offer them.
   UsageMap global(store, Format::kPageGlobalUsageMap, 0, UsageMap::Kind::GlobalFree);
@@ -566,8 +567,9 @@ void TableAppender::writeRecord(const Row& row) {
 
 // The table definition's first page keeps the counts an append changes:
 //   u32 row count, u32 last autonumber given, and per real index (in the blocks right after
-//   the fixed part) a u32 count of distinct keys.
-void TableAppender::updateTableDefinition(uint32_t autonumber, const std::vector<bool>& newKeys) {
+//   the fixed part) a u32 count of distinct keys and, in Jet 3, a u32 count of entries.
+void TableAppender::updateTableDefinition(uint32_t autonumber, const std::vector<bool>& newKeys,
+                                          const std::vector<bool>& entries) {
   const Format& f = session_.store().format();
   auto page = session_.store().writablePage(table_->tdefPage);
   auto put32 = [&](size_t at, uint32_t v) {
@@ -577,10 +579,15 @@ void TableAppender::updateTableDefinition(uint32_t autonumber, const std::vector
   put32(f.offsetRowCount, u32(page.data() + f.offsetRowCount) + 1);
   if (autonumber > u32(page.data() + f.offsetNextAutonumber)) put32(f.offsetNextAutonumber, autonumber);
   for (size_t r = 0; r < newKeys.size(); ++r) {
-    if (!newKeys[r]) continue;
-    const size_t at = f.tdefFixedSize + r * f.realIndexCountBlockSize + Format::kOffsetRealIndexUniqueCount;
-    if (at + 4 > page.size()) fail(kCorrupt, "définition de table tronquée");
-    put32(at, u32(page.data() + at) + 1);
+    const size_t block = f.tdefFixedSize + r * f.realIndexCountBlockSize;
+    if (newKeys[r]) {
+      const size_t at = block + Format::kOffsetRealIndexUniqueCount;
+      put32(at, u32(page.data() + at) + 1);
+    }
+    if (entries[r] && f.version == Version::Jet3) {
+      const size_t at = block + Format::kOffsetRealIndexEntryCountJet3;
+      put32(at, u32(page.data() + at) + 1);
+    }
   }
 }
 

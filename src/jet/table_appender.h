@@ -108,7 +108,7 @@ class TableAppender {
   void checkField(int field) const;
   void checkRelationships(const Row& row);
   void writeRecord(const Row& row);
-  void updateTableDefinition(uint32_t autonumber, const std::vector<bool>& newKeys);
+  void updateTableDefinition(uint32_t autonumber, const std::vector<bool>& newKeys, const std::vector<bool>& entries);
 
   WriteSession& session_;
   std::shared_ptr<TableDef> table_;

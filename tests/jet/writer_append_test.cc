@@ -79,6 +79,16 @@ TEST_P(AppendToCorpus, OldAndNewRecordsReadBackAndIndexesMatch) {
   const auto defBefore = before->table(target.table);
   const std::vector<Row> oldRows = before->readAll(*defBefore);
   const Version ver = before->version();
+  // Jet 3 counts each index's entries beside its distinct keys.
+  auto entryCounts = [](Database& db, const TableDef& def) {
+    std::vector<uint32_t> counts;
+    const Format& f = db.pages().format();
+    for (size_t r = 0; r < def.realIndexes.size(); ++r)
+      counts.push_back(u32(db.pages().page(def.tdefPage).data() + f.tdefFixedSize + r * f.realIndexCountBlockSize +
+                           Format::kOffsetRealIndexEntryCountJet3));
+    return counts;
+  };
+  const std::vector<uint32_t> entriesBefore = entryCounts(*before, *defBefore);
   before.reset();
 
   std::vector<Row> added;
@@ -127,6 +137,12 @@ TEST_P(AppendToCorpus, OldAndNewRecordsReadBackAndIndexesMatch) {
     }
     EXPECT_EQ(def->realIndexes[r].uniqueCount - defBefore->realIndexes[r].uniqueCount, allKeys.size() - oldKeys.size())
         << "distinct keys of index " << r;
+    if (ver == Version::Jet3) {
+      size_t newEntries = 0;
+      for (size_t i = oldRows.size(); i < located.size(); ++i)
+        if (rowIndexKey(*def, def->realIndexes[r], located[i].values, ver)) ++newEntries;
+      EXPECT_EQ(entryCounts(*after, *def)[r] - entriesBefore[r], newEntries) << "entries of index " << r;
+    }
   }
 
   if (testsupport::haveCommand("mdb-export")) {
