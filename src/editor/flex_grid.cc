@@ -80,6 +80,17 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(t
   setWordWrap(false);
 }
 
+void FlexGrid::fitColumns() {
+  // Measuring the first hundred rows is enough to size a column and costs nothing next to
+  // measuring five thousand.
+  horizontalHeader()->setResizeContentsPrecision(100);
+  resizeColumnsToContents();
+  for (int c = 0; c < Cols(); ++c) {
+    const int width = columnWidth(c) + 8;
+    setColumnWidth(c, std::clamp(width, 60, 320));
+  }
+}
+
 void FlexGrid::setRows(int rows) { model_->resize(rows, model_->columnCount()); }
 
 void FlexGrid::setCols(int cols) { model_->resize(model_->rowCount(), cols); }

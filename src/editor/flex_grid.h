@@ -62,6 +62,8 @@ class FlexGrid : public QTableView {
   QString cellText(int row, int col) const;
   void setCellText(int row, int col, const QString& text);
   GridModel& cells() { return *model_; }
+  // Column widths to fit the header and the first rows, within reason.
+  void fitColumns();
 
  private:
   GridModel* model_;

@@ -169,6 +169,7 @@ void ListEditor::buildFilterFrame(QWidget* parent) {
   makeCheckList(list2_);
   list3_ = makeList(parent, "List3", nullptr);
   list3_->setMaximumWidth(90);
+  list3_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* label4 = new QLabel(QStringLiteral("critère "), parent);
   label4->setObjectName(QStringLiteral("Label4"));
   critere_ = new QLineEdit(parent);
@@ -186,6 +187,7 @@ void ListEditor::buildFilterFrame(QWidget* parent) {
   makeCheckList(list5_);
   list6_ = makeList(parent, "List6", nullptr);
   list6_->setMaximumWidth(90);
+  list6_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   label2_ = new QLabel(QStringLiteral("critère2"), parent);
   label2_->setObjectName(QStringLiteral("Label2"));
   critere2_ = new QLineEdit(parent);
@@ -219,6 +221,8 @@ void ListEditor::buildFilterFrame(QWidget* parent) {
   grid->addWidget(list6_, 1, 1);
   grid->addLayout(value2, 1, 2);
   grid->addLayout(actions, 2, 0, 1, 3);
+  list5_->setMinimumHeight(100);
+  list6_->setMinimumHeight(100);
   for (QWidget* w : std::initializer_list<QWidget*>{list5_, list6_, label2_, critere2_}) w->hide();
 
   auto showSecond = [this] {
@@ -517,6 +521,7 @@ void ListEditor::showList() {
     for (int f : shown) grid_->setCellText(r + 1, ++column, shared_.dataGrid.at(r, f));
   }
   cells.endBatch();
+  grid_->fitColumns();
   resultat_->setText(QStringLiteral(" réponse à votre recherche: ") + QString::number(shownCount_) +
                      (shownCount_ < 2 ? QStringLiteral(" fiche") : QStringLiteral(" fiches")));
 }

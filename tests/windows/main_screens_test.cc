@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -81,6 +82,12 @@ TEST(MainScreens, DISABLED_SplashGateMainWindowAndInfos) {
   main.findChild<QPushButton*>(QStringLiteral("recherche"))->click();
   main.findChild<QCheckBox*>(QStringLiteral("ext_csv"))->setChecked(true);
   shoot(main, out + "/extrac.png");
+
+  main.findChild<QAction*>(QStringLiteral("mnulisebel"))->trigger();
+  main.findChild<QPushButton*>(QStringLiteral("filtrer"))->click();
+  main.findChild<QRadioButton*>(QStringLiteral("OU"))->click();
+  main.findChild<QPushButton*>(QStringLiteral("voir_liste"))->click();
+  shoot(main, out + "/extrac-lisebel.png");
 
   app::infos& about = app::windows().show<app::infos>();
   about.centre(&main);
