@@ -161,6 +161,12 @@ void PageStore::unlock() noexcept {
 void PageStore::readBase() {
   Fd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.fd < 0) throw Error(kCannotOpen, "La base " + guillemets(baseName_) + " ne peut pas être ouverte : " + std::strerror(errno) + ".");
+  // Jet under Wine keeps byte-range locks on the base itself while it has it open.
+  struct flock probe {};
+  probe.l_type = F_WRLCK;
+  probe.l_whence = SEEK_SET;
+  if (::fcntl(fd.fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK)
+    throw Error(kFileInUse, "La base « " + baseName_ + " » est ouverte par un autre programme.");
   struct stat st {};
   if (::fstat(fd.fd, &st) != 0) ioFail(baseName_, "lecture impossible", errno);
   bytes_.resize(static_cast<size_t>(st.st_size));

@@ -153,40 +153,46 @@ TEST(Exclusion, SecondWriterIsRefusedAndTheLockFileFollowsJetsConvention) {
 }
 
 TEST(Exclusion, BaseHeldByAnotherProgramIsRefusedUntouched) {
-  testsupport::TempDir dir;
-  const fs::path base = dir.copy(testsupport::corpusFile("jet4/testV2000.mdb"));
-  const std::string original = fileBytes(base);
-  int ready[2], release[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(release), 0);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    // Another program with the base open: its lock file holds a byte-range lock.
-    const int fd = ::open((dir.path() / "testV2000.ldb").c_str(), O_RDWR | O_CREAT, 0666);
-    struct flock l {};
-    l.l_type = F_WRLCK;
-    l.l_whence = SEEK_SET;
-    l.l_start = 0;
-    l.l_len = 64;
-    if (fd < 0 || fcntl(fd, F_SETLK, &l) != 0) _exit(1);
-    char c = 1;
-    if (write(ready[1], &c, 1) != 1) _exit(1);
-    if (read(release[0], &c, 1) != 1) _exit(1);
-    _exit(0);
+  for (const bool onBase : {false, true}) {
+    SCOPED_TRACE(onBase ? "lock on the base" : "lock on the lock file");
+    testsupport::TempDir dir;
+    const fs::path base = dir.copy(testsupport::corpusFile("jet4/testV2000.mdb"));
+    const std::string original = fileBytes(base);
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      // Another program with the base open: a byte-range lock on its lock file, or (Jet's
+      // own locks, as Wine passes them on) a read lock high in the base itself.
+      const int fd = onBase ? ::open(base.c_str(), O_RDONLY)
+                            : ::open((dir.path() / "testV2000.ldb").c_str(), O_RDWR | O_CREAT, 0666);
+      struct flock l {};
+      l.l_type = onBase ? F_RDLCK : F_WRLCK;
+      l.l_whence = SEEK_SET;
+      l.l_start = onBase ? 0x10000000 : 0;
+      l.l_len = 64;
+      if (fd < 0 || fcntl(fd, F_SETLK, &l) != 0) _exit(1);
+      char c = 1;
+      if (write(ready[1], &c, 1) != 1) _exit(1);
+      if (read(release[0], &c, 1) != 1) _exit(1);
+      _exit(0);
+    }
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    try {
+      auto s = WriteSession::open(base.string());
+      ADD_FAILURE() << "wrote into a base another program holds";
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.number() == kFileInUse || e.number() == kCannotOpen) << e.what();
+    }
+    ASSERT_EQ(write(release[1], &c, 1), 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(fileBytes(base), original);
+    EXPECT_EQ(fs::exists(dir.path() / "testV2000.ldb"), !onBase) << "the refused writer left a lock file";
   }
-  char c;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  try {
-    auto s = WriteSession::open(base.string());
-    ADD_FAILURE() << "wrote into a base another program holds";
-  } catch (const Error& e) {
-    EXPECT_TRUE(e.number() == kFileInUse || e.number() == kCannotOpen) << e.what();
-  }
-  ASSERT_EQ(write(release[1], &c, 1), 1);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_EQ(fileBytes(base), original);
 }
 
 TEST(Exclusion, ChangeByAnotherProgramBeforeCommitIsNotOverwritten) {
