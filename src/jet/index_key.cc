@@ -94,6 +94,8 @@ void appendNumeric(std::string& key, const ColumnDef& col, const Decimal& d, boo
 
 bool textSortOrderSupported(const ColumnDef& col, Version ver) {
   if (col.sortOrder != 0 && col.sortOrder != kGeneralSortOrder) return false;
+  // Version 1 of the sort order is the 2010 "General", whose codes differ from the legacy ones.
+  if (ver == Version::Jet4 && col.sortVersion != 0) return false;
   if (ver == Version::Jet3 && col.codePage != 0 && col.codePage != 1252) return false;
   return true;
 }

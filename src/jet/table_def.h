@@ -20,6 +20,7 @@ struct ColumnDef {
   uint8_t flags = 0;         // 0x01 fixed length, 0x02 may be null, 0x04 autonumber, 0x10 replication
   uint8_t precision = 0, scale = 0;  // Numeric
   uint16_t sortOrder = 0, codePage = 0;
+  uint8_t sortVersion = 0;           // Jet 4 text: 0 "General legacy", 1 the 2010 "General"
   bool compressedUnicode = false;    // Jet 4 text flag: text may be stored compressed
 
   // Properties kept in the catalog (MSysObjects.LvProp).

@@ -135,6 +135,7 @@ std::shared_ptr<TableDef> readTableDef(PageSource& src, uint32_t page, const std
     if (col.type == ColumnType::Text || col.type == ColumnType::Memo) {
       col.sortOrder = u16(c + f.offsetColumnSortOrder);
       if (f.offsetColumnCodePage) col.codePage = u16(c + f.offsetColumnCodePage);
+      if (f.offsetColumnSortVersion) col.sortVersion = c[f.offsetColumnSortVersion];
     }
     if (f.offsetColumnExtFlags) col.compressedUnicode = (c[f.offsetColumnExtFlags] & 0x01) != 0;
   }

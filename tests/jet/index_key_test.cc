@@ -265,6 +265,9 @@ TEST(ColumnKey, RefusesWhatItCannotEncodeExactly) {
   std::string k;
   EXPECT_THROW(jet::appendColumnKey(k, column(ColumnType::Memo), std::string("x"), true, Version::Jet4), jet::Error);
   EXPECT_THROW(jet::appendColumnKey(k, column(ColumnType::Text, 0x040C), std::string("x"), true, Version::Jet4), jet::Error);
+  ColumnDef general2010 = column(ColumnType::Text);
+  general2010.sortVersion = 1;
+  EXPECT_THROW(jet::appendColumnKey(k, general2010, std::string("x"), true, Version::Jet4), jet::Error);
   EXPECT_THROW(jet::appendColumnKey(k, column(ColumnType::Integer), int64_t{70000}, true, Version::Jet4), jet::Error);
   EXPECT_THROW(jet::appendColumnKey(k, column(ColumnType::Long), std::string("12"), true, Version::Jet4), jet::Error);
   try {
