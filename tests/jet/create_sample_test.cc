@@ -52,7 +52,7 @@ std::string textAt(const Row& r, size_t i) {
   return s ? *s : std::string();
 }
 
-class SampleBases : public ::testing::Test {
+class CreatedSamples : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = new testsupport::TempDir;
@@ -62,11 +62,11 @@ class SampleBases : public ::testing::Test {
   static void TearDownTestSuite() { delete dir_; }
   static testsupport::TempDir* dir_;
 };
-testsupport::TempDir* SampleBases::dir_ = nullptr;
+testsupport::TempDir* CreatedSamples::dir_ = nullptr;
 
 }  // namespace
 
-TEST_F(SampleBases, OrvalineHoldsThePasswordAndInventedPupils) {
+TEST_F(CreatedSamples, OrvalineHoldsThePasswordAndInventedPupils) {
   const fs::path base = dir_->path() / "ORVALINE" / "ORVALINE.MDB";
   const std::vector<std::string> passe = csvLines(base, "passe");
   ASSERT_EQ(passe.size(), 2u);
@@ -116,7 +116,7 @@ TEST_F(SampleBases, OrvalineHoldsThePasswordAndInventedPupils) {
   EXPECT_EQ(byName.size(), rows.size());
 }
 
-TEST_F(SampleBases, LisebelHoldsAboutThreeHundredTitles) {
+TEST_F(CreatedSamples, LisebelHoldsAboutThreeHundredTitles) {
   const fs::path base = dir_->path() / "LISEBEL" / "LISEBEL.MDB";
   auto db = Database::open(base.string());
   auto t = db->table("lisebel");
@@ -132,7 +132,7 @@ TEST_F(SampleBases, LisebelHoldsAboutThreeHundredTitles) {
   EXPECT_EQ(t->columns[15].defaultValue, std::optional<std::string>("\"disponible\""));
 }
 
-TEST_F(SampleBases, TemplatesAreEmptyTablesOfTextFields) {
+TEST_F(CreatedSamples, TemplatesAreEmptyTablesOfTextFields) {
   for (int n : {10, 20, 40, 50}) {
     SCOPED_TRACE(n);
     const fs::path base = dir_->path() / ("base" + std::to_string(n) + ".mdb");
@@ -161,7 +161,7 @@ TEST_F(SampleBases, TemplatesAreEmptyTablesOfTextFields) {
 }
 
 // Seeded data and a fixed date: the same command makes the same files, and replaces them.
-TEST_F(SampleBases, SameCommandSameBytes) {
+TEST_F(CreatedSamples, SameCommandSameBytes) {
   testsupport::TempDir other;
   ASSERT_EQ(sample(other.path()).status, 0);
   ASSERT_EQ(sample(other.path()).status, 0);
