@@ -96,6 +96,7 @@ Bytes encodeTableDefinition(const Format& f, const TableDef& t, const TdefLayout
       put8(b, at + f.offsetColumnScale, c.scale);
     } else {
       put16(b, at + f.offsetColumnSortOrder, c.sortOrder ? c.sortOrder : kGeneralSortOrder);
+      if (jet4) put8(b, at + f.offsetColumnSortVersion, c.sortVersion);
     }
     if (!jet4) put16(b, at + f.offsetColumnCodePage, c.codePage ? c.codePage : kCodePage1252);
     put8(b, at + f.offsetColumnFlags, c.flags);
