@@ -110,7 +110,8 @@ TEST(IndexReader, EveryCorpusIndexListsItsTableInKeyOrder) {
   EXPECT_GT(w.indexes, 150);
   EXPECT_GT(w.entries, 5000);
   EXPECT_GT(w.keysChecked, 4000);
-  EXPECT_LE(w.unreadable, 8) << "tables whose rows the reader cannot decode";
+  EXPECT_EQ(w.unreadable, 0) << "tables whose rows the reader cannot decode";
+  EXPECT_EQ(w.keysChecked, w.entries);
 }
 
 TEST(IndexReader, MultiLevelTreeHasLinkedLeaves) {
