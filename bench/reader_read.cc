@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "jet/database.h"
@@ -19,7 +18,10 @@ void BM_FileBytes(benchmark::State& state) {
   state.SetLabel(kFiles[state.range(0)]);
   for (auto _ : state) {
     std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes(std::istreambuf_iterator<char>(in), {});
+    in.seekg(0, std::ios::end);
+    std::vector<char> bytes(size_t(in.tellg()));
+    in.seekg(0);
+    in.read(bytes.data(), std::streamsize(bytes.size()));
     benchmark::DoNotOptimize(bytes.data());
   }
 }

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
 #include <string>
 
@@ -72,13 +73,61 @@ std::string decodeUcs2Text(std::span<const uint8_t> b, bool mayBeCompressed) {
 struct CodePageDecoder::State {
   iconv_t cd = iconv_t(-1);
   uint16_t codePage = 0;
+  // Single-byte code pages: what iconv makes of each byte from 0x80 up, asked once.
+  bool singleByte = false;
+  std::array<std::string, 128> high;
 };
 
+namespace {
+
+// The double-byte Windows code pages, which iconv must see as a stream.
+bool isDoubleByte(uint16_t cp) { return cp == 932 || cp == 936 || cp == 949 || cp == 950 || cp == 1361; }
+
+void iconvAppend(iconv_t cd, std::span<const uint8_t> bytes, std::string& out) {
+  if (cd == iconv_t(-1)) {
+    for (uint8_t b : bytes) appendUtf8(out, b < 0x80 ? b : 0xFFFD);
+    return;
+  }
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char* in = const_cast<char*>(reinterpret_cast<const char*>(bytes.data()));
+  size_t inLeft = bytes.size();
+  const size_t base = out.size();
+  out.resize(base + inLeft * 4 + 4);
+  char* dst = out.data() + base;
+  size_t outLeft = inLeft * 4 + 4;
+  while (inLeft > 0) {
+    if (iconv(cd, &in, &inLeft, &dst, &outLeft) != size_t(-1)) break;
+    if (errno == EILSEQ || errno == EINVAL) {
+      // A byte the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D in 1252): Windows
+      // reads it as the control character of the same number, which keeps the byte's
+      // identity instead of losing it to a "?".
+      const unsigned char byte = static_cast<unsigned char>(*in);
+      if (outLeft < 2) break;
+      *dst++ = char(0xC0 | (byte >> 6));
+      *dst++ = char(0x80 | (byte & 0x3F));
+      outLeft -= 2;
+      ++in;
+      --inLeft;
+    } else {
+      break;
+    }
+  }
+  out.resize(size_t(dst - out.data()));
+}
+
+}  // namespace
+
 CodePageDecoder::CodePageDecoder(uint16_t codePage) : state_(std::make_unique<State>()) {
-  state_->codePage = codePage;
-  std::string name = "CP" + std::to_string(codePage ? codePage : 1252);
+  state_->codePage = codePage ? codePage : 1252;
+  std::string name = "CP" + std::to_string(state_->codePage);
   state_->cd = iconv_open("UTF-8", name.c_str());
   if (state_->cd == iconv_t(-1)) state_->cd = iconv_open("UTF-8", "CP1252");
+  state_->singleByte = !isDoubleByte(state_->codePage);
+  if (state_->singleByte)
+    for (int b = 0x80; b < 0x100; ++b) {
+      const uint8_t byte = uint8_t(b);
+      iconvAppend(state_->cd, {&byte, 1}, state_->high[size_t(b - 0x80)]);
+    }
 }
 
 CodePageDecoder::~CodePageDecoder() {
@@ -97,35 +146,18 @@ void CodePageDecoder::decodeAppend(std::span<const uint8_t> bytes, std::string& 
   while (ascii < bytes.size() && bytes[ascii] < 0x80) ++ascii;
   out.append(reinterpret_cast<const char*>(bytes.data()), ascii);
   if (ascii == bytes.size()) return;
-  if (state_->cd == iconv_t(-1)) {
-    for (size_t i = ascii; i < bytes.size(); ++i) appendUtf8(out, bytes[i] < 0x80 ? bytes[i] : 0xFFFD);
+  if (!state_->singleByte) {
+    iconvAppend(state_->cd, bytes.subspan(ascii), out);
     return;
   }
-  iconv(state_->cd, nullptr, nullptr, nullptr, nullptr);
-  char* in = const_cast<char*>(reinterpret_cast<const char*>(bytes.data() + ascii));
-  size_t inLeft = bytes.size() - ascii;
-  const size_t base = out.size();
-  out.resize(base + inLeft * 4 + 4);
-  char* dst = out.data() + base;
-  size_t outLeft = inLeft * 4 + 4;
-  while (inLeft > 0) {
-    if (iconv(state_->cd, &in, &inLeft, &dst, &outLeft) != size_t(-1)) break;
-    if (errno == EILSEQ || errno == EINVAL) {
-      // A byte the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D in 1252): Windows
-      // reads it as the control character of the same number, which keeps the byte's
-      // identity instead of losing it to a "?".
-      const unsigned char byte = static_cast<unsigned char>(*in);
-      if (outLeft < 2) break;
-      *dst++ = char(0xC0 | (byte >> 6));
-      *dst++ = char(0x80 | (byte & 0x3F));
-      outLeft -= 2;
-      ++in;
-      --inLeft;
-    } else {
-      break;
-    }
+  out.reserve(out.size() + 2 * (bytes.size() - ascii));
+  for (size_t i = ascii; i < bytes.size(); ++i) {
+    const uint8_t b = bytes[i];
+    if (b < 0x80)
+      out += char(b);
+    else
+      out += state_->high[b - 0x80];
   }
-  out.resize(size_t(dst - out.data()));
 }
 
 std::string foldCase(std::string_view s) {

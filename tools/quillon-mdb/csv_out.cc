@@ -54,10 +54,31 @@ std::string dateText(double days) {
   const long long d = doy - (153 * mp + 2) / 5 + 1;
   const long long m = mp < 10 ? mp + 3 : mp - 9;
   if (m <= 2) ++y;
-  char buf[160];
-  std::snprintf(buf, sizeof buf, "%04lld-%02lld-%02lld %02lld:%02lld:%02lld", y, m, d, seconds / 3600,
-                (seconds / 60) % 60, seconds % 60);
-  return buf;
+  if (y < 0 || y > 9999) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%04lld-%02lld-%02lld %02lld:%02lld:%02lld", y, m, d, seconds / 3600,
+                  (seconds / 60) % 60, seconds % 60);
+    return buf;
+  }
+  // Written by hand: this runs once per date of every exported row.
+  char buf[19];
+  auto two = [&](int at, long long v) {
+    buf[at] = char('0' + v / 10);
+    buf[at + 1] = char('0' + v % 10);
+  };
+  two(0, y / 100);
+  two(2, y % 100);
+  buf[4] = '-';
+  two(5, m);
+  buf[7] = '-';
+  two(8, d);
+  buf[10] = ' ';
+  two(11, seconds / 3600);
+  buf[13] = ':';
+  two(14, (seconds / 60) % 60);
+  buf[16] = ':';
+  two(17, seconds % 60);
+  return std::string(buf, 19);
 }
 
 struct Visitor {
@@ -98,7 +119,13 @@ struct Visitor {
 std::string csvText(const jet::Value& v) { return std::visit(Visitor{}, v); }
 
 void appendCsvField(std::string& out, const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) {
+  bool quote = false;
+  for (char c : text)
+    if (c == ',' || c == '"' || c == '\n' || c == '\r') {
+      quote = true;
+      break;
+    }
+  if (!quote) {
     out += text;
     return;
   }
@@ -123,10 +150,15 @@ CsvWriter::~CsvWriter() { out_.write(buffer_.data(), std::streamsize(buffer_.siz
 void CsvWriter::row(const jet::Row& row) {
   for (size_t i = 0; i < row.size(); ++i) {
     if (i) buffer_ += ',';
-    if (const auto* s = std::get_if<std::string>(&row[i]))
+    const jet::Value& v = row[i];
+    if (const auto* s = std::get_if<std::string>(&v)) {
       appendCsvField(buffer_, *s);
-    else
-      appendCsvField(buffer_, csvText(row[i]));
+    } else if (const auto* n = std::get_if<int64_t>(&v)) {
+      char buf[24];
+      buffer_.append(buf, std::to_chars(buf, buf + sizeof buf, *n).ptr);
+    } else if (!jet::isNull(v)) {
+      appendCsvField(buffer_, csvText(v));
+    }
   }
   buffer_ += '\n';
   flushIfFull();
