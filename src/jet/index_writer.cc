@@ -34,8 +34,10 @@ void IndexWriter::damaged(uint32_t page, const std::string& what) const {
 }
 
 size_t IndexWriter::maxKeyLength() const {
-  // A quarter of a page per entry leaves every split room to make two pages that fit.
-  return indexPageCapacity(store_.format()) / 4 - 8;
+  // Splits only need one entry to fit a page; a third of a page keeps even the longest text
+  // keys of a Text(255) column (at worst about 580 bytes in Jet 3, 1030 in Jet 4) writable
+  // while a node still holds a few children.
+  return indexPageCapacity(store_.format()) / 3 - 8;
 }
 
 IndexPage& IndexWriter::load(uint32_t number) {

@@ -47,7 +47,7 @@ class IndexWriter {
   // key is too long for an index page.
   bool insert(std::string_view key, uint32_t page, uint8_t row);
 
-  // Longest key the engine writes: a page must hold several entries for splits to work.
+  // Longest key the engine writes (592 bytes in Jet 3, 1197 in Jet 4).
   size_t maxKeyLength() const;
 
  private:

@@ -294,3 +294,42 @@ TEST(IndexWriter, DamagedTreeIsRefusedBeforeAnyWrite) {
 }
 
 }  // namespace
+
+namespace {
+
+// The longest text keys a Text(255) column can give still go into an index, many times over,
+// and the pages they split keep the tree whole.
+TEST(IndexWriter, LongestTextKeysFit) {
+  for (const char* file : {"jet3/testV1997.mdb", "jet4/testV2000.mdb"}) {
+    testsupport::TempDir dir;
+    const auto path = dir.copy(testsupport::corpusFile(file));
+    std::shared_ptr<const jet::TableDef> t;
+    jet::Version ver;
+    {
+      auto db = jet::Database::open(path.string());
+      t = db->table("Table1");
+      ver = db->version();
+    }
+    jet::ColumnDef text = t->columns[0];
+    text.type = jet::ColumnType::Text;
+    // Worst cases: "ßé" pairs in Jet 3 (two inline bytes and three accent nibbles per pair);
+    // unprintable characters in Jet 4 (four bytes each at the end of the key).
+    const std::string worst3 = [] { std::string s; for (int i = 0; i < 128; ++i) s += "ß\xC3\xA9"; return s; }();
+    const std::string worst4 = std::string(255, '-');
+    auto store = jet::PageStore::open(path.string());
+    jet::IndexWriter writer(*store, *t, t->realIndexes[1]);
+    for (int i = 0; i < 60; ++i) {
+      std::string key;
+      jet::appendColumnKey(key, text, (ver == jet::Version::Jet3 ? worst3 : worst4).substr(0, 200) + std::to_string(i) +
+                                          (ver == jet::Version::Jet3 ? worst3 : worst4),
+                           true, ver);
+      ASSERT_LE(key.size(), writer.maxKeyLength()) << file;
+      writer.insert(key, 0x100000, static_cast<uint8_t>(i));
+    }
+    TreeChecker checker(*store, *t);
+    EXPECT_GE(checker.check(t->realIndexes[1].rootPage).levels, 2) << file;
+    EXPECT_EQ(jet::readIndex(*store, *t, t->realIndexes[1]).size(), 60u + 2u) << file;
+  }
+}
+
+}  // namespace
