@@ -74,7 +74,7 @@ namespace {
 // The sample Orvaline and Lisebel bases (Jet 3, a unique Integer index and a text index
 // each): hundreds of records appended, then read back by the engine and mdb-export, with
 // every index matching the rows.
-TEST(SampleBases, AppendPupilsAndTitles) {
+TEST(AppendToSamples, PupilsAndTitles) {
   const auto tool = testsupport::binDir() / "quillon-mdb";
   if (!std::filesystem::exists(tool)) GTEST_SKIP() << "quillon-mdb is not built";
   testsupport::TempDir dir;
