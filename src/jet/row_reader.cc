@@ -36,6 +36,12 @@ void RowReader::decode(std::span<const uint8_t> row, uint32_t page, Row& out) {
   const size_t maskLen = (size_t(columns) + 7) / 8;
   if (len < 2 * cs + maskLen) damaged(page, "masque des valeurs nulles hors de la ligne");
   const uint8_t* mask = p + len - maskLen;
+  // A table that has never had a variable-length column stores no variable count and no
+  // offset table: the fixed area runs up to the null mask.
+  if (table_.varColumns == 0) {
+    decodeColumns(row, page, columns, mask, 0, len - maskLen, out);
+    return;
+  }
   const size_t countPos = len - maskLen - cs;
   const uint32_t varCount = cs == 1 ? p[countPos] : u16(p + countPos);
   // Only as many offsets as the row could hold are ever read.
@@ -56,7 +62,13 @@ void RowReader::decode(std::span<const uint8_t> row, uint32_t page, Row& out) {
     for (uint32_t i = 0; i <= varCount; ++i) varOffsets_[i] = u16(p + countPos - 2 * (i + 1));
   }
   const size_t varEnd = cs == 1 ? countPos - (len - 1) / 256 - varCount - 1 : countPos - 2 * (varCount + 1);
+  decodeColumns(row, page, columns, mask, varCount, varEnd, out);
+}
 
+void RowReader::decodeColumns(std::span<const uint8_t> row, uint32_t page, uint32_t columns,
+                              const uint8_t* mask, uint32_t varCount, size_t varEnd, Row& out) {
+  const uint8_t* p = row.data();
+  const uint32_t cs = f_.rowCountSize;
   out.resize(table_.columns.size());
   for (size_t i = 0; i < table_.columns.size(); ++i) {
     const ColumnDef& c = table_.columns[i];

@@ -28,6 +28,8 @@ class RowReader {
   std::vector<uint8_t> longValue(std::span<const uint8_t> field, uint32_t page);
 
  private:
+  void decodeColumns(std::span<const uint8_t> row, uint32_t page, uint32_t columns,
+                     const uint8_t* mask, uint32_t varCount, size_t varEnd, Row& out);
   Value decodeFixed(const ColumnDef& c, const uint8_t* p);
   Value decodeVariable(const ColumnDef& c, std::span<const uint8_t> data, uint32_t page);
   std::string decodeText(std::span<const uint8_t> data);
