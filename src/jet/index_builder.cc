@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "jet/put_bytes.h"
+#include "jet/index_page.h"
 
 namespace jet {
 
@@ -15,72 +15,40 @@ bool operator<(const IndexEntry& a, const IndexEntry& b) {
 namespace {
 
 struct PageDraft {
-  uint32_t number = 0;
-  bool leaf = true;
-  std::vector<std::string> entries;  // on the page, in order
-  std::string last;                  // last leaf entry (key + row id) under this page
-  uint32_t tail = 0;                 // node pages: the last child, which has no entry
-  uint32_t prev = 0, next = 0;
+  IndexPage page;
+  size_t bytes = 0;        // entry bytes on the page, uncompressed
+  IndexPageEntry last;     // last leaf entry under this page
 };
-
-// Index page:
-//   0x00 u8 0x04 leaf / 0x03 node, 0x01 u8 0x01, 0x02 u16 free space, 0x04 u32 TDEF page,
-//   [Jet4 u32 0], u32 prev, u32 next, u32 tail (last child of a node page), u16 prefix
-//   length (0: the engine does not compress), entry bitmap (bit n set where an entry ends n
-//   bytes after the first entry's start), entries from offsetIndexFirstEntry.
-//   Leaf entry: key, u24 BE data page, u8 row. Node entry: the last leaf entry under the
-//   child, u32 BE child page.
-Bytes encodePage(const Format& f, uint32_t tdefPage, const PageDraft& d) {
-  Bytes p(f.pageSize, 0);
-  put8(p, 0, d.leaf ? Format::kPageIndexLeaf : Format::kPageIndexNode);
-  put8(p, 1, 0x01);
-  put32(p, 4, tdefPage);
-  put32(p, f.offsetIndexPrevPage, d.prev);
-  put32(p, f.offsetIndexNextPage, d.next);
-  put32(p, f.offsetIndexTailPage, d.tail);
-  put16(p, f.offsetIndexPrefixLength, 0);
-  size_t end = 0;
-  for (const std::string& e : d.entries) {
-    if (f.offsetIndexFirstEntry + end + e.size() > f.pageSize) throw std::logic_error("index page overflow");
-    std::copy(e.begin(), e.end(), p.begin() + static_cast<std::ptrdiff_t>(f.offsetIndexFirstEntry + end));
-    end += e.size();
-    p[f.offsetIndexBitmap + end / 8] |= static_cast<uint8_t>(1u << (end % 8));
-  }
-  put16(p, 2, static_cast<uint32_t>(f.pageSize - f.offsetIndexFirstEntry - end));
-  return p;
-}
 
 }  // namespace
 
 std::vector<std::pair<uint32_t, Bytes>> buildIndexPages(const Format& f, uint32_t tdefPage, uint32_t root,
                                                         const std::vector<IndexEntry>& entries,
                                                         const std::function<uint32_t()>& allocate) {
-  const size_t capacity = f.pageSize - f.offsetIndexFirstEntry;
+  const size_t capacity = indexPageCapacity(f);
 
-  // Leaves, filled in key order.
+  // Leaves, filled in key order, whole: Access compresses a page only when it must.
   std::vector<PageDraft> level;
-  size_t used = capacity + 1;
   for (const IndexEntry& e : entries) {
-    std::string bytes = e.key;
-    append24BE(bytes, e.page);
-    bytes.push_back(static_cast<char>(e.row));
-    if (bytes.size() > capacity) throw std::logic_error("index entry larger than a page");
-    if (used + bytes.size() > capacity) {
-      level.emplace_back();
-      used = 0;
-    }
-    used += bytes.size();
-    level.back().last = bytes;
-    level.back().entries.push_back(std::move(bytes));
+    IndexPageEntry pe{e.key, e.page, e.row, 0};
+    const size_t size = entrySize(pe, true);
+    if (size > capacity) throw std::logic_error("index entry larger than a page");
+    if (level.empty() || level.back().bytes + size > capacity) level.emplace_back();
+    level.back().bytes += size;
+    level.back().last = pe;
+    level.back().page.entries.push_back(std::move(pe));
   }
   if (level.empty()) level.emplace_back();
 
   std::vector<PageDraft> done;
   auto numberAndLink = [&](std::vector<PageDraft>& pages, bool isTop) {
-    for (size_t i = 0; i < pages.size(); ++i) pages[i].number = isTop ? root : allocate();
+    for (PageDraft& d : pages) {
+      d.page.number = isTop ? root : allocate();
+      d.page.tdefPage = tdefPage;
+    }
     for (size_t i = 0; i < pages.size(); ++i) {
-      pages[i].prev = i > 0 ? pages[i - 1].number : 0;
-      pages[i].next = i + 1 < pages.size() ? pages[i + 1].number : 0;
+      pages[i].page.prev = i > 0 ? pages[i - 1].page.number : 0;
+      pages[i].page.next = i + 1 < pages.size() ? pages[i + 1].page.number : 0;
     }
   };
 
@@ -92,23 +60,22 @@ std::vector<std::pair<uint32_t, Bytes>> buildIndexPages(const Format& f, uint32_
     size_t i = 0;
     while (i < level.size()) {
       PageDraft node;
-      node.leaf = false;
-      size_t bytes = 0;
+      node.page.leaf = false;
       size_t j = i;
       // Entries while the next child is not the level's last and still fits; child j is the tail.
-      while (j + 1 < level.size() && bytes + level[j].last.size() + 4 <= capacity) {
-        std::string e = level[j].last;
-        append32BE(e, level[j].number);
-        bytes += e.size();
-        node.entries.push_back(std::move(e));
+      while (j + 1 < level.size() && node.bytes + entrySize(level[j].last, false) <= capacity) {
+        IndexPageEntry e = level[j].last;
+        e.child = level[j].page.number;
+        node.bytes += entrySize(e, false);
+        node.page.entries.push_back(std::move(e));
         ++j;
       }
       // Never leave a lone child for a node page of its own: give this page one child less.
-      if (level.size() - (j + 1) == 1 && node.entries.size() >= 2) {
-        node.entries.pop_back();
+      if (level.size() - (j + 1) == 1 && node.page.entries.size() >= 2) {
+        node.page.entries.pop_back();
         --j;
       }
-      node.tail = level[j].number;
+      node.page.tail = level[j].page.number;
       node.last = level[j].last;
       parents.push_back(std::move(node));
       i = j + 1;
@@ -121,7 +88,11 @@ std::vector<std::pair<uint32_t, Bytes>> buildIndexPages(const Format& f, uint32_
 
   std::vector<std::pair<uint32_t, Bytes>> out;
   out.reserve(done.size());
-  for (const PageDraft& d : done) out.emplace_back(d.number, encodePage(f, tdefPage, d));
+  for (const PageDraft& d : done) {
+    Bytes bytes(f.pageSize, 0);
+    writeIndexPage(bytes, d.page, f);
+    out.emplace_back(d.page.number, std::move(bytes));
+  }
   return out;
 }
 
