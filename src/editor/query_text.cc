@@ -1,7 +1,7 @@
 #include "editor/query_text.h"
 
-#include <QDate>
-#include <QRegularExpression>
+#include "jet/vb_text.h"
+
 
 namespace editor {
 
@@ -17,14 +17,10 @@ QString quoteValue(const QString& value) {
   return QLatin1Char('\'') + inner + QLatin1Char('\'');
 }
 
+// The same reading as CVDATE's in the engine, so that a value sent through CVDATE is always
+// one the engine takes as a date.
 bool readsAsDate(const QString& value) {
-  static const QRegularExpression form(QStringLiteral("^\\s*(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{2}|\\d{4})\\s*$"));
-  const QRegularExpressionMatch m = form.match(value);
-  if (!m.hasMatch()) return false;
-  int year = m.captured(3).toInt();
-  // Two-digit years as the regional settings read them: 00-29 this century, 30-99 the last.
-  if (m.captured(3).size() == 2) year += year < 30 ? 2000 : 1900;
-  return QDate(year, m.captured(2).toInt(), m.captured(1).toInt()).isValid();
+  return jet::parseVbDate(value.toStdString()).has_value();
 }
 
 namespace {

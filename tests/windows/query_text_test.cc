@@ -61,6 +61,7 @@ TEST(ReadsAsDateTest, FollowsTheFrenchOrder) {
   EXPECT_FALSE(readsAsDate(QStringLiteral("12/13/2000")));  // month 13: not day-month order
   EXPECT_FALSE(readsAsDate(QStringLiteral("CM2")));
   EXPECT_FALSE(readsAsDate(QStringLiteral("2000")));
+  EXPECT_FALSE(readsAsDate(QStringLiteral("01/01/0050")));  // a year CVDATE refuses
 }
 
 }  // namespace
