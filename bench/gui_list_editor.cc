@@ -1,4 +1,4 @@
-// The list editor on a full Orvaline base (the sample's 5000 pupils): from the menu item
+// The list editor on a full Orvaline base (5001 pupils, as many as the shared records hold): from the menu item
 // "liste depuis \"Orvaline\"" and the password to the loaded table, the list view of all 39
 // fields, and a search with ORDER BY. Offscreen, with the scripted desktop services.
 //   bench_gui_list_editor [--benchmark_repetitions=5]
@@ -30,7 +30,7 @@ struct Fixture {
     fs::create_directory_symlink("../drive_c", prefix.path() / "dosdevices" / "c:");
     const auto made = testsupport::run(testsupport::shellQuote((testsupport::binDir() / "quillon-mdb").string()) +
                                        " sample " + testsupport::shellQuote((prefix.path() / "drive_c").string()) +
-                                       " --pupils 5000");
+                                       " --pupils 5001");
     if (made.status != 0) throw std::runtime_error("quillon-mdb sample: " + made.err);
     qputenv("WINEPREFIX", QByteArray::fromStdString(prefix.path().string()));
     main = &app::windows().show<app::extrac>();

@@ -18,8 +18,8 @@ int runSample(const std::vector<std::string>& args) {
       } catch (const std::exception&) {
         pupils = -1;
       }
-      if (pupils < 0 || pupils > 5000) {
-        std::cerr << "quillon-mdb: --pupils attend un nombre de 0 à 5000\n";
+      if (pupils < 0 || pupils > 30000) {
+        std::cerr << "quillon-mdb: --pupils attend un nombre de 0 à 30000\n";
         return 2;
       }
     } else if (dir.empty()) {
