@@ -215,22 +215,6 @@ class LvalSink final : public LongValueSink {
   std::vector<DataPageDraft>& pages_;
 };
 
-uint16_t fixedSize(ColumnType t) {
-  switch (t) {
-    case ColumnType::Boolean: return 1;
-    case ColumnType::Byte: return 1;
-    case ColumnType::Integer: return 2;
-    case ColumnType::Long: return 4;
-    case ColumnType::Currency: return 8;
-    case ColumnType::Single: return 4;
-    case ColumnType::Double: return 8;
-    case ColumnType::DateTime: return 8;
-    case ColumnType::Guid: return 16;
-    case ColumnType::Numeric: return 17;
-    default: return 0;
-  }
-}
-
 // Variable-table positions and fixed offsets in col_num order: each fixed column follows the
 // previous one (Booleans live in the null mask), each variable column takes the next slot.
 void layoutColumns(TableDef& t) {
@@ -262,7 +246,7 @@ TablePlan Builder::planSystemTable(const SystemTable& st) {
     c.type = sc.type;
     c.number = sc.number;
     c.flags = sc.flags;
-    c.size = fixedSize(sc.type);
+    c.size = fixedTypeSize(sc.type);
     if (sc.type == ColumnType::Text) c.size = f_.unicodeText ? 510 : 255;
     if (sc.type == ColumnType::Binary) c.size = f_.unicodeText ? 510 : 255;
     if (c.isLongValue()) c.size = 0;
@@ -316,7 +300,7 @@ TablePlan Builder::planUserTable(const TableSpec& spec) {
     c.name = s.name;
     c.type = s.type;
     c.number = static_cast<uint16_t>(i);
-    c.size = fixedSize(s.type);
+    c.size = fixedTypeSize(s.type);
     const bool fixed = c.size != 0;
     switch (s.type) {
       case ColumnType::Text: {

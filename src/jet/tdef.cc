@@ -73,18 +73,14 @@ class Reader {
 uint32_t fixedSize(const ColumnDef& c) {
   switch (c.type) {
     case ColumnType::Boolean: return 0;  // lives in the null mask
-    case ColumnType::Byte: return 1;
-    case ColumnType::Integer: return 2;
-    case ColumnType::Long: return 4;
-    case ColumnType::Currency: return 8;
-    case ColumnType::Single: return 4;
-    case ColumnType::Double: return 8;
-    case ColumnType::DateTime: return 8;
-    case ColumnType::Guid: return 16;
-    case ColumnType::Numeric: return 17;
     case ColumnType::Memo:
     case ColumnType::OLE: return 0;  // never fixed
-    default: return c.size;  // Text, Binary, and types only the engine uses (0x11): raw bytes
+    case ColumnType::Text:
+    case ColumnType::Binary: return c.size;
+    default: {
+      const uint16_t size = fixedTypeSize(c.type);
+      return size ? size : c.size;  // types only the engine uses (0x11): raw bytes
+    }
   }
 }
 

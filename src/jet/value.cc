@@ -2,6 +2,22 @@
 
 namespace jet {
 
+uint16_t fixedTypeSize(ColumnType t) {
+  switch (t) {
+    case ColumnType::Boolean:
+    case ColumnType::Byte: return 1;
+    case ColumnType::Integer: return 2;
+    case ColumnType::Long:
+    case ColumnType::Single: return 4;
+    case ColumnType::Currency:
+    case ColumnType::Double:
+    case ColumnType::DateTime: return 8;
+    case ColumnType::Guid: return 16;
+    case ColumnType::Numeric: return 17;
+    default: return 0;
+  }
+}
+
 const char* typeName(ColumnType t) {
   switch (t) {
     case ColumnType::Boolean: return "Boolean";

@@ -28,6 +28,9 @@ enum class ColumnType : uint8_t {
 };
 
 const char* typeName(ColumnType t);
+// Bytes a value of a fixed-length type takes, as the table definition records it (a Boolean: 1,
+// though its value lives in the row's null mask); 0 for Text, Binary, Memo and OLE.
+uint16_t fixedTypeSize(ColumnType t);
 
 struct Currency {
   int64_t scaled = 0;  // value × 10 000
