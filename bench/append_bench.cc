@@ -105,24 +105,24 @@ void jet4TextIndex50000(benchmark::State& state) {
     state.PauseTiming();
     testsupport::TempDir dir;
     const auto base = dir.path() / "liste.mdb";
-    jet::TableSpec spec;
-    spec.name = "liste";
+    jet::TableSpec request;
+    request.name = "liste";
     for (const char* n : {"nom", "ville"}) {
       jet::ColumnSpec c;
       c.name = n;
       c.type = jet::ColumnType::Text;
       c.size = 60;
-      spec.columns.push_back(c);
+      request.columns.push_back(c);
     }
     jet::ColumnSpec num;
     num.name = "numero";
     num.type = jet::ColumnType::Long;
-    spec.columns.push_back(num);
+    request.columns.push_back(num);
     jet::IndexSpec ix;
     ix.name = "nom";
     ix.columns = {{"nom", true}};
-    spec.indexes = {ix};
-    jet::createDatabase(base.string(), jet::Version::Jet4, {spec});
+    request.indexes = {ix};
+    jet::createDatabase(base.string(), jet::Version::Jet4, {request});
     state.ResumeTiming();
     auto s = jet::WriteSession::open(base.string());
     auto t = s->table("liste");

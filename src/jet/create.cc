@@ -89,7 +89,7 @@ struct MapSlot {
 struct TablePlan {
   TableDef def;
   TdefLayout layout;
-  std::vector<ColumnSpec> specs;  // user tables
+  std::vector<ColumnSpec> columnSpecs;  // user tables
   std::vector<uint32_t> tdefPages;
   size_t ownedMap = 0, freeMap = 0;
   std::map<uint16_t, std::pair<size_t, size_t>> lvMaps;  // col_num -> (used, free) slots
@@ -106,7 +106,7 @@ class Builder {
  public:
   Builder(Version v, DateTime now) : v_(v), f_(formatFor(v)), now_(now) {}
 
-  Bytes build(const std::vector<TableSpec>& specs);
+  Bytes build(const std::vector<TableSpec>& requests);
 
   uint32_t allocate() {
     pages_.emplace_back();
@@ -151,7 +151,7 @@ class Builder {
   }
 
   TablePlan planSystemTable(const SystemTable& st);
-  TablePlan planUserTable(const TableSpec& spec);
+  TablePlan planUserTable(const TableSpec& request);
   void allocateMapsAndRoots(TablePlan& t);
   void addRows(TablePlan& t, const std::vector<Row>& rows);
   void buildIndexes(TablePlan& t);
@@ -276,24 +276,24 @@ TablePlan Builder::planSystemTable(const SystemTable& st) {
   return t;
 }
 
-TablePlan Builder::planUserTable(const TableSpec& spec) {
+TablePlan Builder::planUserTable(const TableSpec& request) {
   auto badName = [](const std::string& n) {
     return n.empty() || n.size() > kMaxNameLength || n.front() == ' ' ||
            n.find_first_of(".!`[]") != std::string::npos ||
            std::any_of(n.begin(), n.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
   };
-  if (badName(spec.name)) refuse("Nom de table non valide : « " + spec.name + " ».");
-  if (spec.columns.empty() || spec.columns.size() > kMaxColumns)
-    refuse("La table « " + spec.name + " » doit avoir de 1 à 255 champs.");
+  if (badName(request.name)) refuse("Nom de table non valide : « " + request.name + " ».");
+  if (request.columns.empty() || request.columns.size() > kMaxColumns)
+    refuse("La table « " + request.name + " » doit avoir de 1 à 255 champs.");
 
   TablePlan t;
-  t.def.name = spec.name;
+  t.def.name = request.name;
   t.def.tableType = kUserTable;
-  t.specs = spec.columns;
+  t.columnSpecs = request.columns;
   std::set<std::string> seen;
-  for (size_t i = 0; i < spec.columns.size(); ++i) {
-    const ColumnSpec& s = spec.columns[i];
-    const std::string where = "table « " + spec.name + " », champ « " + s.name + " »";
+  for (size_t i = 0; i < request.columns.size(); ++i) {
+    const ColumnSpec& s = request.columns[i];
+    const std::string where = "table « " + request.name + " », champ « " + s.name + " »";
     if (badName(s.name)) refuse("Nom de champ non valide : " + where + ".");
     if (!seen.insert(lower(s.name)).second) refuse("Champ en double : " + where + ".");
     ColumnDef c;
@@ -342,9 +342,9 @@ TablePlan Builder::planUserTable(const TableSpec& spec) {
 
   std::set<std::string> indexNames;
   bool hasPrimary = false;
-  for (size_t i = 0; i < spec.indexes.size(); ++i) {
-    const IndexSpec& is = spec.indexes[i];
-    const std::string where = "table « " + spec.name + " », index « " + is.name + " »";
+  for (size_t i = 0; i < request.indexes.size(); ++i) {
+    const IndexSpec& is = request.indexes[i];
+    const std::string where = "table « " + request.name + " », index « " + is.name + " »";
     if (badName(is.name)) refuse("Nom d'index non valide : " + where + ".");
     if (!indexNames.insert(lower(is.name)).second) refuse("Index en double : " + where + ".");
     if (is.primary && std::exchange(hasPrimary, true)) refuse("Deux clés primaires : " + where + ".");
@@ -554,7 +554,7 @@ void Builder::finishGlobalMap() {
   pages_[1] = encodeDataPage(f_, d);
 }
 
-Bytes Builder::build(const std::vector<TableSpec>& specs) {
+Bytes Builder::build(const std::vector<TableSpec>& requests) {
   allocate();  // 0: header
   allocate();  // 1: free-page map
   for (const SystemTable& st : systemTables(v_)) {
@@ -574,38 +574,38 @@ Bytes Builder::build(const std::vector<TableSpec>& specs) {
 
   std::set<std::string> names;
   for (const SystemTable& st : systemTables(v_)) names.insert(lower(st.name));
-  for (const TableSpec& spec : specs) {
-    if (!names.insert(lower(spec.name)).second) refuse("Table en double : « " + spec.name + " ».");
-    TablePlan t = planUserTable(spec);
+  for (const TableSpec& request : requests) {
+    if (!names.insert(lower(request.name)).second) refuse("Table en double : « " + request.name + " ».");
+    TablePlan t = planUserTable(request);
     freshMapPage_ = true;  // each user table starts a map page of its own, as Access does
     allocateMapsAndRoots(t);
     for (RealIndex& ri : t.def.realIndexes) ri.rootPage = allocate();
 
     // Rows: autonumbers, Required and zero-length checks before encoding.
-    std::vector<Row> rows = spec.rows;
+    std::vector<Row> rows = request.rows;
     int64_t autonumber = 0;
     for (Row& row : rows) {
       if (row.size() != t.def.columns.size())
-        throw Error(kTypeMismatch, "Table « " + spec.name + " » : nombre de valeurs différent du nombre de champs.");
+        throw Error(kTypeMismatch, "Table « " + request.name + " » : nombre de valeurs différent du nombre de champs.");
       for (size_t c = 0; c < row.size(); ++c) {
-        const ColumnSpec& cs = spec.columns[c];
+        const ColumnSpec& cs = request.columns[c];
         if (cs.autonumber) {
           if (isNull(row[c])) row[c] = autonumber + 1;
           if (const int64_t* n = std::get_if<int64_t>(&row[c])) autonumber = std::max(autonumber, *n);
         }
-        const std::string where = "table « " + spec.name + " », champ « " + cs.name + " »";
+        const std::string where = "table « " + request.name + " », champ « " + cs.name + " »";
         if (cs.required && isNull(row[c])) throw Error(kRequired, "Valeur obligatoire absente : " + where + ".");
         if (const std::string* s = std::get_if<std::string>(&row[c]); s && s->empty() && !cs.allowZeroLength &&
                                                                       (cs.type == ColumnType::Text || cs.type == ColumnType::Memo))
           throw Error(kZeroLength, "Chaîne vide refusée : " + where + ".");
       }
     }
-    for (const IndexSpec& is : spec.indexes) {
+    for (const IndexSpec& is : request.indexes) {
       if (!is.primary) continue;
       for (const Row& row : rows)
         for (const IndexColumnSpec& ic : is.columns)
           if (isNull(row[static_cast<size_t>(t.def.findColumn(ic.column))]))
-            throw Error(kRequired, "Table « " + spec.name + " » : la clé primaire ne peut pas être vide.");
+            throw Error(kRequired, "Table « " + request.name + " » : la clé primaire ne peut pas être vide.");
     }
     t.def.nextAutonumber = static_cast<uint32_t>(autonumber);
     addRows(t, rows);
@@ -626,7 +626,7 @@ Bytes Builder::build(const std::vector<TableSpec>& specs) {
       catalog.push_back(catalogRow(objects, id, kIdTablesContainer, t.def.name, 1, Sid::Engine, sys, {}));
     } else {
       catalog.push_back(catalogRow(objects, id, kIdTablesContainer, t.def.name, 1, Sid::Admin, 0,
-                                   encodeColumnProperties(f_, t.specs)));
+                                   encodeColumnProperties(f_, t.columnSpecs)));
       for (const AceRow& a : tableAces(id)) aces.push_back(a);
     }
   }

@@ -242,17 +242,17 @@ class CreateVersions : public ::testing::TestWithParam<Version> {};
 
 TEST_P(CreateVersions, EveryTypeAndIndexKindReadsBack) {
   const Version v = GetParam();
-  const TableSpec spec = everyType(v);
+  const TableSpec request = everyType(v);
   TempDir dir;
   const fs::path path = dir.path() / "types.mdb";
-  createDatabase(path.string(), v, {spec});
+  createDatabase(path.string(), v, {request});
 
   // mdbtools sees the table, its columns and its rows.
   EXPECT_THAT(testsupport::run("mdb-tables -1 " + testsupport::shellQuote(path.string())).out,
               ::testing::HasSubstr("Élèves et types"));
   const std::string schema = testsupport::run("mdb-schema " + testsupport::shellQuote(path.string())).out;
   EXPECT_THAT(schema, ::testing::HasSubstr("[nom]\t\t\tText (40) NOT NULL"));
-  const std::vector<std::string> csv = lines(exportCsv(path, spec.name));
+  const std::vector<std::string> csv = lines(exportCsv(path, request.name));
   ASSERT_EQ(csv.size(), 5u);
   EXPECT_THAT(csv[1], ::testing::StartsWith("1,\"Éloïse\",1,3,1,12.3456,1.5,20.5,"));
   EXPECT_THAT(csv[2], ::testing::HasSubstr(std::string(3000, 'x')));
@@ -260,13 +260,13 @@ TEST_P(CreateVersions, EveryTypeAndIndexKindReadsBack) {
 
   // Quillon's reader gets every value back, the autonumbers filled in.
   auto db = Database::open(path.string());
-  auto t = db->table(spec.name);
+  auto t = db->table(request.name);
   EXPECT_EQ(t->rowCount, 4u);
   EXPECT_EQ(t->nextAutonumber, 4u);
   const std::vector<Row> rows = db->readAll(*t);
   ASSERT_EQ(rows.size(), 4u);
   for (size_t r = 0; r < rows.size(); ++r) {
-    Row expected = spec.rows[r];
+    Row expected = request.rows[r];
     expected[0] = int64_t(r + 1);
     EXPECT_EQ(rows[r], expected) << "row " << r;
   }
@@ -326,12 +326,12 @@ TEST_P(CreateVersions, RefusesBadRowsAndWritesNothing) {
   TempDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TableSpec spec = everyType(v);
-    spec.rows[2][2] = int64_t{3};  // no Null in the unique index, so that the duplicate is real
-    c.change(spec);
+    TableSpec request = everyType(v);
+    request.rows[2][2] = int64_t{3};  // no Null in the unique index, so that the duplicate is real
+    c.change(request);
     const fs::path path = dir.path() / "refus.mdb";
     try {
-      createDatabase(path.string(), v, {spec});
+      createDatabase(path.string(), v, {request});
       ADD_FAILURE() << "accepted";
     } catch (const Error& e) {
       EXPECT_EQ(e.number(), c.number) << e.what();
