@@ -93,7 +93,10 @@ Bytes encodeColumnProperties(const Format& f, const std::vector<ColumnSpec>& col
   });
   // Access always writes the table's own (empty) block before the columns' blocks.
   chunk(kTableValues, [&] { a.u32(6), a.u16(0); });
-  for (const auto& [column, props] : perColumn) {
+  for (const auto& entry : perColumn) {
+    // Named apart from the loop: clang 14 cannot capture structured bindings in a lambda.
+    const auto& column = entry.first;
+    const auto& props = entry.second;
     chunk(kColumnValues, [&] {
       const size_t at = out.size();
       a.u32(0);
