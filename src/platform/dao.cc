@@ -166,9 +166,15 @@ std::vector<TableDefInfo> JetBase::tableDefs() {
     // DAO's Attributes of a table are the catalog's flags, with a system table given the
     // whole of dbSystemObject (&H80000002) even where the catalog sets only one of its bits.
     info.attributes = e.system() ? (e.flags | 0x80000002u) : e.flags;
-    const auto def = db.table(e.name);
-    for (const jet::ColumnDef& c : def->columns) info.fields.push_back(fieldInfo(c, db.version()));
-    for (const jet::IndexDef& ix : def->indexes) info.indexes.push_back(indexInfo(*def, ix));
+    // A table whose definition is damaged is still listed, without fields, so that the
+    // other tables of the base stay reachable; opening it reports the damage.
+    try {
+      const auto def = db.table(e.name);
+      for (const jet::ColumnDef& c : def->columns) info.fields.push_back(fieldInfo(c, db.version()));
+      for (const jet::IndexDef& ix : def->indexes) info.indexes.push_back(indexInfo(*def, ix));
+    } catch (const jet::Error& err) {
+      if (err.number() != jet::kCorrupt) throw;
+    }
     out.push_back(std::move(info));
   }
   return out;
