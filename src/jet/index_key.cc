@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "jet/error.h"
+#include "jet/text.h"
 #include "jet/text_key.h"
 
 namespace jet {
@@ -226,9 +227,9 @@ void appendColumnKey(std::string& key, const ColumnDef& col, const Value& v, boo
       const std::string* s = std::get_if<std::string>(&v);
       if (!s) refuse(col, "la valeur n'est pas un texte");
       if (ver == Version::Jet3) {
-        textkey::appendGeneral97(key, textkey::utf8ToCp1252(*s), ascending);
+        textkey::appendGeneral97(key, utf8ToCp1252(*s), ascending);
       } else {
-        textkey::appendGeneralLegacy(key, textkey::utf8ToUtf16(*s), ascending);
+        textkey::appendGeneralLegacy(key, utf8ToUtf16(*s), ascending);
       }
       break;
     }
@@ -255,9 +256,9 @@ std::string encodeKey(const TableDef& t, const RealIndex& idx, const Row& row, V
 std::string textSortKey(std::string_view utf8, Version ver) {
   std::string key;
   if (ver == Version::Jet3) {
-    textkey::appendGeneral97(key, textkey::utf8ToCp1252(utf8), true);
+    textkey::appendGeneral97(key, utf8ToCp1252(utf8), true);
   } else {
-    textkey::appendGeneralLegacy(key, textkey::utf8ToUtf16(utf8), true);
+    textkey::appendGeneralLegacy(key, utf8ToUtf16(utf8), true);
   }
   return key;
 }

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "jet/error.h"
+#include "jet/text.h"
 
 namespace jet {
 
@@ -22,63 +23,6 @@ void putLittle(Bytes& b, size_t at, T v) {
   std::memcpy(b.data() + at, &v, sizeof v);
 }
 
-// Windows-1252 bytes 0x80-0x9F; 0 marks the five bytes the code page leaves undefined.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-int cp1252Byte(char32_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
-  for (int i = 0; i < 32; ++i) {
-    if (kCp1252High[i] != 0 && kCp1252High[i] == c) return 0x80 + i;
-    // The five undefined bytes read as the C1 controls of the same number (as Windows reads
-    // them), and go back to those bytes.
-    if (kCp1252High[i] == 0 && c == char32_t(0x80 + i)) return 0x80 + i;
-  }
-  return -1;
-}
-
-// Decodes UTF-8; each invalid or truncated sequence yields one U+FFFD.
-template <typename Fn>
-void forEachCodePoint(const std::string& s, Fn fn) {
-  size_t i = 0;
-  while (i < s.size()) {
-    const auto b = static_cast<uint8_t>(s[i]);
-    char32_t cp = 0xFFFD;
-    size_t len = 1;
-    if (b < 0x80) {
-      cp = b;
-    } else {
-      size_t need = b >= 0xF0 && b < 0xF5 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
-      if (need != 0 && i + need <= s.size()) {
-        char32_t v = b & (need == 2 ? 0x1F : need == 3 ? 0x0F : 0x07);
-        bool ok = true;
-        for (size_t k = 1; k < need; ++k) {
-          const auto c = static_cast<uint8_t>(s[i + k]);
-          if ((c & 0xC0) != 0x80) {
-            ok = false;
-            break;
-          }
-          v = (v << 6) | (c & 0x3F);
-        }
-        const char32_t least = need == 2 ? 0x80 : need == 3 ? 0x800 : 0x10000;
-        if (ok && v >= least && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF)) {
-          cp = v;
-          len = need;
-        }
-      }
-    }
-    fn(cp);
-    i += len;
-  }
-}
-
-size_t characterCount(const Format& format, const std::string& utf8) {
-  if (!format.unicodeText) return utf8ToCp1252(utf8).size();
-  return utf8ToUtf16(utf8).size();
-}
-
 template <typename T>
 const T* as(const Value& v) {
   return std::get_if<T>(&v);
@@ -86,29 +30,8 @@ const T* as(const Value& v) {
 
 }  // namespace
 
-std::string utf8ToCp1252(const std::string& utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  forEachCodePoint(utf8, [&](char32_t c) {
-    const int b = cp1252Byte(c);
-    out.push_back(static_cast<char>(b < 0 ? '?' : b));
-  });
-  return out;
-}
-
-std::u16string utf8ToUtf16(const std::string& utf8) {
-  std::u16string out;
-  out.reserve(utf8.size());
-  forEachCodePoint(utf8, [&](char32_t c) {
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(c));
-    }
-  });
-  return out;
+size_t characterCount(const Format& format, std::string_view utf8) {
+  return format.unicodeText ? utf8ToUtf16(utf8).size() : utf8ToCp1252(utf8).size();
 }
 
 // Jet 4 text: UCS-2LE, or, when the column's "Unicode compression" flag is set, the

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "jet/format.h"
+#include "jet/text.h"
 #include "jet/table_def.h"
 #include "jet/value.h"
 
@@ -60,9 +61,7 @@ class RowWriter {
   uint32_t varSlots_ = 0;  // entries of the variable table (deleted columns keep theirs)
 };
 
-// UTF-8 to Windows-1252 as Windows converts it: characters outside the code page become '?'.
-std::string utf8ToCp1252(const std::string& utf8);
-// UTF-8 to UTF-16 code units (invalid sequences become U+FFFD).
-std::u16string utf8ToUtf16(const std::string& utf8);
+// Characters of a text as the base counts them against a Text field's size.
+size_t characterCount(const Format& format, std::string_view utf8);
 
 }  // namespace jet

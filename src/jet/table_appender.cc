@@ -38,11 +38,6 @@ std::string lower(std::string s) {
   return s;
 }
 
-// Characters of a text as the base counts them against the field size.
-size_t storedLength(const Format& f, const std::string& utf8) {
-  return f.unicodeText ? utf8ToUtf16(utf8).size() : utf8ToCp1252(utf8).size();
-}
-
 std::optional<Guid> parseGuid(std::string_view text) {
   std::string t = trim(text);
   if (t.size() == 38 && t.front() == '{' && t.back() == '}') t = t.substr(1, 36);
@@ -94,7 +89,7 @@ Value convertText(const Format& f, const ColumnDef& c, const std::string& text, 
     case ColumnType::Text: {
       if (text.empty() && !c.allowZeroLength) refuse(kZeroLength, "ce champ n'accepte pas une chaîne vide");
       const size_t max = f.unicodeText ? c.size / 2u : c.size;
-      if (storedLength(f, text) > max)
+      if (characterCount(f, text) > max)
         refuse(kFieldTooSmall, "texte trop long (" + std::to_string(max) + " caractères au plus)");
       return text;
     }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <string>
 
 namespace jet {
@@ -176,6 +177,115 @@ std::string foldCase(std::string_view s) {
       ++i;
     } else {
       out += char(c);
+    }
+  }
+  return out;
+}
+
+namespace {
+
+// One converter per thread, opened on first use: keys are made for every row of a sort.
+class Utf8ToCp1252 {
+ public:
+  Utf8ToCp1252() : cd_(iconv_open("CP1252", "UTF-8")) {}
+  ~Utf8ToCp1252() {
+    if (ok()) iconv_close(cd_);
+  }
+  Utf8ToCp1252(const Utf8ToCp1252&) = delete;
+  Utf8ToCp1252& operator=(const Utf8ToCp1252&) = delete;
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t get() {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+    return cd_;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+}  // namespace
+
+std::string utf8ToCp1252(std::string_view utf8) {
+  bool ascii = true;
+  for (char c : utf8) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) return std::string(utf8);
+
+  std::string result;
+  result.reserve(utf8.size());
+  thread_local Utf8ToCp1252 converter;
+  if (!converter.ok()) {
+    // No converter: keep ASCII, everything else is a character the code page may lack.
+    for (char c : utf8) result.push_back(static_cast<unsigned char>(c) < 0x80 ? c : '?');
+    return result;
+  }
+  iconv_t cd = converter.get();
+  char* in = const_cast<char*>(utf8.data());
+  size_t inLeft = utf8.size();
+  char buffer[256];
+  while (inLeft > 0) {
+    char* outPtr = buffer;
+    size_t outLeft = sizeof buffer;
+    size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    result.append(buffer, static_cast<size_t>(outPtr - buffer));
+    if (rc != static_cast<size_t>(-1) || errno == E2BIG) continue;
+    // A character the code page lacks, or a malformed sequence: one '?' for the whole
+    // sequence, then go on after it. The controls U+0081, U+008D, U+008F, U+0090 and U+009D
+    // stand for the bytes Windows-1252 leaves undefined (Windows reads them so, and so does
+    // the engine): they go back to their byte.
+    const uint8_t lead = static_cast<uint8_t>(*in);
+    size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    size_t skip = 1;
+    while (skip < len && skip < inLeft && (static_cast<uint8_t>(in[skip]) & 0xC0) == 0x80) ++skip;
+    if (lead == 0xC2 && skip == 2) {
+      const uint8_t control = static_cast<uint8_t>(in[1]);
+      if (control == 0x81 || control == 0x8D || control == 0x8F || control == 0x90 || control == 0x9D) {
+        result.push_back(static_cast<char>(control));
+        in += skip;
+        inLeft -= skip;
+        continue;
+      }
+    }
+    result.push_back('?');
+    in += skip;
+    inLeft -= skip;
+  }
+  return result;
+}
+
+
+std::u16string utf8ToUtf16(std::string_view s) {
+  std::u16string out;
+  out.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) {
+    const uint8_t b = static_cast<uint8_t>(s[i]);
+    uint32_t cp = 0xFFFD;
+    size_t len = 1;
+    if (b < 0x80) {
+      cp = b;
+    } else if (b >= 0xC2 && b < 0xF5) {
+      len = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+      uint32_t v = b & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
+      bool ok = i + len <= s.size();
+      for (size_t k = 1; ok && k < len; ++k) {
+        const uint8_t cb = static_cast<uint8_t>(s[i + k]);
+        if ((cb & 0xC0) != 0x80) ok = false;
+        v = (v << 6) | (cb & 0x3F);
+      }
+      const uint32_t minimum = len == 2 ? 0x80 : len == 3 ? 0x800 : 0x10000;
+      if (ok && v >= minimum && v <= 0x10FFFF && (v < 0xD800 || v > 0xDFFF)) {
+        cp = v;
+      } else {
+        len = 1;
+      }
+    }
+    i += len;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(cp));
     }
   }
   return out;

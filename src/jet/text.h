@@ -32,6 +32,12 @@ class CodePageDecoder {
   std::unique_ptr<State> state_;
 };
 
+// UTF-8 to Windows-1252 through iconv, as the engine stores Jet 3 text: a character the code
+// page lacks becomes '?'.
+std::string utf8ToCp1252(std::string_view utf8);
+// UTF-8 to UTF-16 code units; a malformed sequence becomes U+FFFD.
+std::u16string utf8ToUtf16(std::string_view utf8);
+
 // Letter case folded the way Jet compares names: ASCII and the Latin-1 letters.
 std::string foldCase(std::string_view utf8);
 

@@ -28,10 +28,4 @@ void appendGeneral97(std::string& out, std::string_view cp1252, bool ascending);
 //   descending: 00 appended, every byte inverted, then 00.
 void appendGeneralLegacy(std::string& out, std::u16string_view utf16, bool ascending);
 
-// UTF-8 to Windows-1252 through iconv, as the engine stores Jet 3 text: a character the code
-// page lacks becomes '?'.
-std::string utf8ToCp1252(std::string_view utf8);
-// UTF-8 to UTF-16 code units; a malformed sequence becomes U+FFFD.
-std::u16string utf8ToUtf16(std::string_view utf8);
-
 }  // namespace jet::textkey

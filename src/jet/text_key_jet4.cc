@@ -149,42 +149,4 @@ void appendGeneralLegacy(std::string& out, std::u16string_view utf16, bool ascen
   out.push_back(kEndExtra);
 }
 
-std::u16string utf8ToUtf16(std::string_view s) {
-  std::u16string out;
-  out.reserve(s.size());
-  size_t i = 0;
-  while (i < s.size()) {
-    const uint8_t b = static_cast<uint8_t>(s[i]);
-    uint32_t cp = 0xFFFD;
-    size_t len = 1;
-    if (b < 0x80) {
-      cp = b;
-    } else if (b >= 0xC2 && b < 0xF5) {
-      len = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-      uint32_t v = b & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
-      bool ok = i + len <= s.size();
-      for (size_t k = 1; ok && k < len; ++k) {
-        const uint8_t cb = static_cast<uint8_t>(s[i + k]);
-        if ((cb & 0xC0) != 0x80) ok = false;
-        v = (v << 6) | (cb & 0x3F);
-      }
-      const uint32_t minimum = len == 2 ? 0x80 : len == 3 ? 0x800 : 0x10000;
-      if (ok && v >= minimum && v <= 0x10FFFF && (v < 0xD800 || v > 0xDFFF)) {
-        cp = v;
-      } else {
-        len = 1;
-      }
-    }
-    i += len;
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(cp));
-    }
-  }
-  return out;
-}
-
 }  // namespace jet::textkey

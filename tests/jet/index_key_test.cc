@@ -194,11 +194,11 @@ TEST(TextKey, LetterCaseCollidesAccentsDoNot) {
 TEST(TextKey, CharactersOutsideTheCodePage) {
   // Jet 3 stores '?' for a character Windows-1252 lacks, so the key is that of '?'.
   EXPECT_EQ(jet::textSortKey("a\xE4\xB8\xAD" "b", Version::Jet3), jet::textSortKey("a?b", Version::Jet3));
-  EXPECT_EQ(jet::textkey::utf8ToCp1252("a\xE2\x82\xAC\xE4\xB8\xAD" "b"), "a\x80?b");
-  EXPECT_EQ(jet::textkey::utf8ToCp1252("\xC2\x81\xC2\x9D\xC2\x80"), "\x81\x9D?");
+  EXPECT_EQ(jet::utf8ToCp1252("a\xE2\x82\xAC\xE4\xB8\xAD" "b"), "a\x80?b");
+  EXPECT_EQ(jet::utf8ToCp1252("\xC2\x81\xC2\x9D\xC2\x80"), "\x81\x9D?");
   // Jet 4 keys characters beyond the BMP through their surrogates.
   const std::string emoji = "\xF0\x9F\x98\x80";
-  EXPECT_EQ(jet::textkey::utf8ToUtf16(emoji), std::u16string({0xD83D, 0xDE00}));
+  EXPECT_EQ(jet::utf8ToUtf16(emoji), std::u16string({0xD83D, 0xDE00}));
   const std::string k = key(ColumnType::Text, emoji);
   EXPECT_EQ(k.substr(0, 2), "7f");
   EXPECT_NE(k.find("3f3f"), std::string::npos) << k;  // one 3F extra code per surrogate

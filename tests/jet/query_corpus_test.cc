@@ -10,6 +10,7 @@
 #include "jet/database.h"
 #include "jet/error.h"
 #include "jet/query.h"
+#include "jet/text.h"
 #include "jet/text_key.h"
 #include "jet/vb_text.h"
 #include "support/test_paths.h"
@@ -31,9 +32,9 @@ std::string hex(std::string_view bytes) {
 std::string goldenForm(const Value& v, Version version) {
   if (isNull(v)) return "-";
   const std::string& s = std::get<std::string>(v);
-  if (version == Version::Jet3) return hex(textkey::utf8ToCp1252(s));
+  if (version == Version::Jet3) return hex(utf8ToCp1252(s));
   std::string le;
-  for (char16_t u : textkey::utf8ToUtf16(s)) {
+  for (char16_t u : utf8ToUtf16(s)) {
     le += static_cast<char>(u & 0xFF);
     le += static_cast<char>(u >> 8);
   }
