@@ -130,17 +130,7 @@ void cherche_base::listTables() {
   const QString path = s.handOverPath;
   Text1->setText(path);
   std::vector<dao::TableDefInfo> defs;
-  try {
-    std::unique_ptr<dao::Database> db = openBase(path);
-    defs = db->tableDefs();
-    db->close();
-  } catch (const jet::Error& e) {
-    refuseBase(path, e.number());
-    return;
-  } catch (const std::exception&) {
-    refuseBase(path, 0);
-    return;
-  }
+  if (!readTableDefs(path, defs)) return;
   filling_ = true;
   for (const dao::TableDefInfo& def : defs)
     if (chkSys->isChecked() || (def.attributes & kSystemObject) == 0) lstTables->addItem(def.name);
@@ -151,17 +141,7 @@ void cherche_base::chooseTable(const QString& tableName) {
   app::SharedState& s = app::shared();
   const QString path = s.handOverPath;
   std::vector<dao::TableDefInfo> defs;
-  try {
-    std::unique_ptr<dao::Database> db = openBase(path);
-    defs = db->tableDefs();
-    db->close();
-  } catch (const jet::Error& e) {
-    refuseBase(path, e.number());
-    return;
-  } catch (const std::exception&) {
-    refuseBase(path, 0);
-    return;
-  }
+  if (!readTableDefs(path, defs)) return;
   const dao::TableDefInfo* def = nullptr;
   for (const dao::TableDefInfo& d : defs)
     if (d.name == tableName) def = &d;
@@ -202,6 +182,20 @@ void cherche_base::closeEvent(QCloseEvent* event) {
   // its button is, not a way to leave the program running with no window.
   event->ignore();
   showTable();
+}
+
+bool cherche_base::readTableDefs(const QString& path, std::vector<dao::TableDefInfo>& defs) {
+  try {
+    std::unique_ptr<dao::Database> db = openBase(path);
+    defs = db->tableDefs();
+    db->close();
+    return true;
+  } catch (const jet::Error& e) {
+    refuseBase(path, e.number());
+  } catch (const std::exception&) {
+    refuseBase(path, 0);
+  }
+  return false;
 }
 
 void cherche_base::refuseBase(const QString& path, int errorNumber) {

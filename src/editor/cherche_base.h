@@ -3,8 +3,10 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 #include "app/window_registry.h"
+#include "platform/dao.h"
 
 class QCheckBox;
 class QLabel;
@@ -42,6 +44,8 @@ class cherche_base : public app::Window {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The base's table definitions; false (and the base refused) when it cannot be read.
+  bool readTableDefs(const QString& path, std::vector<dao::TableDefInfo>& defs);
   // Shows why the base at `path` could not be read and forgets it, so that the main window
   // is not handed a base it cannot open.
   void refuseBase(const QString& path, int errorNumber);
