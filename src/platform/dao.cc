@@ -36,6 +36,7 @@ class StatementRecordset : public RowsRecordset {
  public:
   using RowsRecordset::RowsRecordset;
   void addNew() override { refuse(); }
+  void rollback() override {}  // nothing was added to a read-only record set
   void setValue(int, const QString&) override { refuse(); }
   void update() override { refuse(); }
 

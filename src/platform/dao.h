@@ -59,9 +59,16 @@ class Recordset {
   QString text(int i) const;
 
   // Table-type record sets only (others raise 3027, read-only).
+  //
+  // The records added since the record set opened form one write: close() makes them all
+  // reach the file, whole, and raises the engine's error when it cannot (the base is then left
+  // exactly as it was). rollback() drops them all and leaves the base as it was; so does a
+  // record set destroyed without close(). A caller whose append stops on an error calls
+  // rollback() and tells the user that nothing was added.
   virtual void addNew() = 0;
   virtual void setValue(int i, const QString& text) = 0;  // 3421, 3315, 3163 at once
   virtual void update() = 0;                               // 3022, 3314, 3201
+  virtual void rollback() = 0;
   virtual void close() = 0;
 };
 

@@ -11,17 +11,11 @@ namespace {
 class TableRecordset : public RowsRecordset {
  public:
   TableRecordset(JetBase& base, std::shared_ptr<const jet::TableDef> table, std::vector<jet::Row> rows)
-      : RowsRecordset(std::move(table), std::move(rows)), path_(base.path()) {}
+      : RowsRecordset(std::move(table), std::move(rows)), path_(base.path()), storedRows_(this->rows().size()) {}
 
-  // The records added reach the file when the record set closes: one write operation,
-  // whole or not at all. A record set dropped without close() still keeps its records.
-  ~TableRecordset() override {
-    try {
-      finish();
-    } catch (const jet::Error&) {
-      // Nowhere to report it from a destructor; the base is left as it was.
-    }
-  }
+  // The records added reach the file only through close(), which can report a failure; a
+  // record set dropped without it has added nothing.
+  ~TableRecordset() override = default;
 
   void addNew() override {
     checkOpen();
@@ -41,9 +35,24 @@ class TableRecordset : public RowsRecordset {
     t.update();
     rows().push_back(std::move(row));  // the new record belongs to the record set, as in DAO
   }
+  void rollback() override {
+    checkOpen();
+    appender_.reset();
+    session_.reset();  // the session's pages never reach the file
+    rows().resize(storedRows_);
+    setPosition(0);
+  }
   void close() override {
-    finish();
-    RowsRecordset::close();
+    // The record set is closed even when the commit fails: the records are gone then, and the
+    // base is as it was.
+    auto closeAnyway = [this] { RowsRecordset::close(); };
+    try {
+      finish();
+    } catch (...) {
+      closeAnyway();
+      throw;
+    }
+    closeAnyway();
   }
 
  private:
@@ -63,6 +72,7 @@ class TableRecordset : public RowsRecordset {
   }
 
   std::string path_;
+  size_t storedRows_;  // the records the table held when the record set opened
   std::unique_ptr<jet::WriteSession> session_;
   std::unique_ptr<jet::TableAppender> appender_;
 };
