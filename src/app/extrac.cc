@@ -11,17 +11,15 @@
 #include <QApplication>
 #include <QVBoxLayout>
 
+#include "app/commands.h"
 #include "app/infos.h"
-#include "editor/cherche_base.h"
-#include "editor/coller.h"
-#include "editor/list_editor.h"
+#include "app/main_body.h"
 #include "platform/services.h"
-#include "schooldb/presets.h"
 
 namespace app {
 
 extrac::extrac(QWidget* parent)
-    : Window(parent), menuBar_(new QMenuBar(this)), editor_(new editor::ListEditor(this)) {
+    : Window(parent), menuBar_(new QMenuBar(this)), body_(makeMainBody(this)) {
   setObjectName(QStringLiteral("extrac"));
   setWindowTitle(QStringLiteral("Quillon"));
   // No control box: neither close, minimise nor maximise; the menus are the only way out.
@@ -35,7 +33,7 @@ extrac::extrac(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setMenuBar(menuBar_);
-  layout->addWidget(editor_);
+  layout->addWidget(body_);
   buildMenus();
   resize(1120, 800);
   centre();
@@ -59,12 +57,12 @@ extrac::extrac(QWidget* parent)
       if (filtrer && filtrer->isVisible()) filtrer->click();
     });
   }
-  connect(editor_, &editor::ListEditor::pasteWindowWanted, this, [] { windows().show<editor::coller>(); });
 }
 
 QAction* extrac::addItem(QMenu* menu, const char* name, const QString& caption) {
   QAction* action = menu->addAction(caption);
   action->setObjectName(QString::fromUtf8(name));
+  serve(action);
   return action;
 }
 
@@ -72,50 +70,39 @@ void extrac::buildMenus() {
   QMenu* fichier = menuBar_->addMenu(QStringLiteral("Afficher/créer  une liste"));
   fichier->setObjectName(QStringLiteral("mnufichier"));
   fichier->menuAction()->setObjectName(QStringLiteral("mnufichier"));
-  QAction* orvaline = addItem(fichier, "mnuorvaline", QStringLiteral("liste depuis \"Orvaline\""));
-  QAction* lisebel = addItem(fichier, "mnulisebel", QStringLiteral("Liste depuis Lisebel"));
-  QAction* autreBase = addItem(fichier, "mnuautrebase", QStringLiteral("Autre base au format .mdb ( Access)"));
-  QAction* fichiers = addItem(fichier, "mnufichiers", QStringLiteral("Liste des fichiers d'un dossier"));
-  QAction* texte = addItem(fichier, "mnutexte", QStringLiteral("liste depuis un  fichier texte"));
+  addItem(fichier, "mnuorvaline", QStringLiteral("liste depuis \"Orvaline\""));
+  addItem(fichier, "mnulisebel", QStringLiteral("Liste depuis Lisebel"));
+  addItem(fichier, "mnuautrebase", QStringLiteral("Autre base au format .mdb ( Access)"));
+  addItem(fichier, "mnufichiers", QStringLiteral("Liste des fichiers d'un dossier"));
+  addItem(fichier, "mnutexte", QStringLiteral("liste depuis un  fichier texte"));
 
   QAction* importBe = menuBar_->addAction(QStringLiteral("importer depuis Base élève 1er degré"));
   importBe->setObjectName(QStringLiteral("mnuimportbe1d"));
+  serve(importBe);
 
   QMenu* exporter = menuBar_->addMenu(QStringLiteral("Exporter vers des logiciels"));
   exporter->setObjectName(QStringLiteral("mnuexport"));
   exporter->menuAction()->setObjectName(QStringLiteral("mnuexport"));
-  QAction* mille = addItem(exporter, "mnumille", QStringLiteral("Liste vers 1000 Mots"));
-  QAction* jpj = addItem(exporter, "mnujpj", QStringLiteral("Liste vers JPJ"));
-  QAction* recopier = addItem(exporter, "mnurecopier", QStringLiteral("Recopier une base access vers Orvaline"));
-  QAction* baseEleve = addItem(exporter, "mnubaseleve", QStringLiteral("Liste vers Base Elève Orvaline"));
-  QAction* baseStandard = addItem(exporter, "mnubasestandard", QStringLiteral("Liste vers Base élèves base stantard"));
-  QAction* recupLisebel = addItem(exporter, "mnurecuplisebel", QStringLiteral("Transférer  des fiches lisebel"));
-  QAction* orvalineV2 = addItem(exporter, "mnuorvalineV2", QStringLiteral("mettre à jour Orvaline V2"));
+  addItem(exporter, "mnumille", QStringLiteral("Liste vers 1000 Mots"));
+  addItem(exporter, "mnujpj", QStringLiteral("Liste vers JPJ"));
+  addItem(exporter, "mnurecopier", QStringLiteral("Recopier une base access vers Orvaline"));
+  addItem(exporter, "mnubaseleve", QStringLiteral("Liste vers Base Elève Orvaline"));
+  addItem(exporter, "mnubasestandard", QStringLiteral("Liste vers Base élèves base stantard"));
+  addItem(exporter, "mnurecuplisebel", QStringLiteral("Transférer  des fiches lisebel"));
+  QAction* orvalineV2 = exporter->addAction(QStringLiteral("mettre à jour Orvaline V2"));
+  orvalineV2->setObjectName(QStringLiteral("mnuorvalineV2"));
 
   QMenu* dossiers = menuBar_->addMenu(QStringLiteral("Créer des dossiers ou des fichiers"));
   dossiers->setObjectName(QStringLiteral("mnudossiers"));
   dossiers->menuAction()->setObjectName(QStringLiteral("mnudossiers"));
-  QAction* nouveaux = addItem(dossiers, "mnunouvdoss", QStringLiteral("Créer des nouveaux dossiers ou des fichiers"));
-  QAction* dupli = addItem(dossiers, "mnudupli", QStringLiteral("Dupliquer un fichier existant"));
+  addItem(dossiers, "mnunouvdoss", QStringLiteral("Créer des nouveaux dossiers ou des fichiers"));
+  addItem(dossiers, "mnudupli", QStringLiteral("Dupliquer un fichier existant"));
 
   QAction* infosItem = menuBar_->addAction(QStringLiteral("Infos"));
   infosItem->setObjectName(QStringLiteral("mnuinfos"));
   QAction* quitter = menuBar_->addAction(QStringLiteral("Quitter"));
   quitter->setObjectName(QStringLiteral("mnuquitter"));
 
-  // The windows of these items come with later parts of the program.
-  for (QAction* later : {fichiers, texte, importBe, mille, jpj, recopier, baseEleve, baseStandard, recupLisebel,
-                         nouveaux, dupli})
-    later->setEnabled(false);
-
-  connect(orvaline, &QAction::triggered, this,
-          [this] { editor_->applyPreset(schooldb::orvalinePreset(), /*showFieldList=*/false); });
-  connect(lisebel, &QAction::triggered, this,
-          [this] { editor_->applyPreset(schooldb::lisebelPreset(), /*showFieldList=*/true); });
-  connect(autreBase, &QAction::triggered, this, [] {
-    windows().unload<extrac>();
-    windows().show<editor::cherche_base>();
-  });
   connect(orvalineV2, &QAction::triggered, this, [] { platform::services().messageBox(QStringLiteral("Fonction inactive")); });
   connect(infosItem, &QAction::triggered, this, [this] {
     infos& window = windows().show<infos>();
@@ -124,13 +111,13 @@ void extrac::buildMenus() {
   connect(quitter, &QAction::triggered, this, [] { windows().end(); });
 }
 
-void extrac::onLoad() {
-  if (!shared().handOverPath.isEmpty()) {
-    editor_->handOverLoad();
-  } else {
-    editor_->applyPreset(schooldb::orvalinePreset(), /*showFieldList=*/false);
-  }
+void extrac::serve(QAction* item) {
+  const QString name = item->objectName();
+  item->setEnabled(hasCommand(name));
+  connect(item, &QAction::triggered, this, [name] { runCommand(name); });
 }
+
+void extrac::onLoad() { body_->mainWindowLoaded(); }
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The main window: the list editor under a menu bar from which every other window is reached.
-// It has no close button; "Quitter" is the way out.
+// It has no close button; "Quitter" is the way out. Its menu items run the commands that the
+// subsystems registered under the items' names (app/commands.h).
 #pragma once
 
 #include "app/window_registry.h"
@@ -7,11 +8,9 @@
 class QAction;
 class QMenuBar;
 
-namespace editor {
-class ListEditor;
-}
-
 namespace app {
+
+class MainBody;
 
 class extrac : public Window {
   Q_OBJECT
@@ -22,7 +21,8 @@ class extrac : public Window {
   // preset with its password gate.
   void onLoad() override;
 
-  editor::ListEditor& listEditor() { return *editor_; }
+  // The list editor under the menus.
+  MainBody& body() { return *body_; }
   QMenuBar& menus() { return *menuBar_; }
 
  protected:
@@ -30,10 +30,12 @@ class extrac : public Window {
 
  private:
   QAction* addItem(QMenu* menu, const char* name, const QString& caption);
+  // Runs the command registered under the item's name; disabled when there is none.
+  void serve(QAction* item);
   void buildMenus();
 
   QMenuBar* menuBar_;
-  editor::ListEditor* editor_;
+  MainBody* body_;
 };
 
 // When the user closes, by its close box, the last window on screen while the main window is

@@ -72,7 +72,7 @@ void setTicked(QListWidget* list, int row, bool ticked) {
   if (QListWidgetItem* item = list->item(row)) item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
 }
 
-ListEditor::ListEditor(QWidget* parent) : QWidget(parent), shared_(app::shared()) {
+ListEditor::ListEditor(QWidget* parent) : app::MainBody(parent), shared_(app::shared()) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
   buildFieldFrame();
@@ -267,6 +267,13 @@ void ListEditor::applyPreset(const schooldb::Preset& preset, bool showFieldList)
   grid_->Clear();
   if (showFieldList) frame1_->show();
   loadActiveTable();
+}
+
+void ListEditor::mainWindowLoaded() {
+  if (!shared_.handOverPath.isEmpty())
+    handOverLoad();
+  else
+    applyPreset(schooldb::orvalinePreset(), /*showFieldList=*/false);
 }
 
 void ListEditor::handOverLoad() {

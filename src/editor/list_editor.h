@@ -3,8 +3,7 @@
 // active base of the shared state and leaves the records it reads in DataGrid/RowCount.
 #pragma once
 
-#include <QWidget>
-
+#include "app/main_body.h"
 #include "app/shared_state.h"
 #include "schooldb/presets.h"
 
@@ -21,11 +20,15 @@ namespace editor {
 class FlexGrid;
 struct ListSource;
 
-class ListEditor : public QWidget {
+class ListEditor : public app::MainBody {
   Q_OBJECT
 
  public:
   explicit ListEditor(QWidget* parent = nullptr);
+
+  // The main window's load handler: the base another window left in HandOverPath, else the
+  // Orvaline preset with its password gate.
+  void mainWindowLoaded() override;
 
   // The menu presets and the hand-over load of the main window.
   void applyPreset(const schooldb::Preset& preset, bool showFieldList);

@@ -85,7 +85,7 @@ class ListEditorTest : public ::testing::Test {
   }
 
   app::extrac& main() { return app::windows().show<app::extrac>(); }
-  editor::ListEditor& editor() { return main().listEditor(); }
+  editor::ListEditor& editor() { return *qobject_cast<editor::ListEditor*>(&main().body()); }
   template <class W>
   W* child(const char* name) {
     W* w = main().findChild<W*>(QString::fromUtf8(name));

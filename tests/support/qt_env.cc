@@ -1,9 +1,15 @@
-// The one QApplication of the window tests, on the offscreen platform, made before the first
+// The one QApplication of a window test executable, on the offscreen platform, made before the first
 // test and kept until the last.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <memory>
+
+#include "baseeleves/install.h"
+#include "editor/install.h"
+#include "pupils/install.h"
+#include "sources/install.h"
+#include "transfers/install.h"
 
 namespace {
 
@@ -13,6 +19,12 @@ class QtEnvironment : public ::testing::Environment {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     application_ = std::make_unique<QApplication>(argc_, argv_);
     QApplication::setQuitOnLastWindowClosed(false);
+    // The windows register their menu items and commands as the program does at start-up.
+    editor::install();
+    sources::install();
+    pupils::install();
+    baseeleves::install();
+    transfers::install();
   }
   void TearDown() override { application_.reset(); }
 

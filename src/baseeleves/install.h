@@ -1,0 +1,8 @@
+// Registers this subsystem's windows with the main window's menus and with the other windows.
+#pragma once
+
+namespace baseeleves {
+
+void install();
+
+}  // namespace baseeleves

@@ -1,0 +1,9 @@
+#include "sources/install.h"
+
+#include "app/commands.h"
+
+namespace sources {
+
+void install() {}
+
+}  // namespace sources

@@ -1,0 +1,9 @@
+#include "transfers/install.h"
+
+#include "app/commands.h"
+
+namespace transfers {
+
+void install() {}
+
+}  // namespace transfers
