@@ -90,13 +90,14 @@ TEST_F(CreatedSamples, OrvalineHoldsThePasswordAndInventedPupils) {
 
   const std::vector<Row> rows = db->readAll(*t);
   ASSERT_EQ(rows.size(), 150u);
-  std::set<std::string> classes, levels, names;
+  std::set<std::string> classes, levels, names, births;
   std::set<int64_t> numbers;
   size_t nulls = 0;
   for (const Row& r : rows) {
     classes.insert(textAt(r, 31));
     levels.insert(textAt(r, 32));
     names.insert(textAt(r, 0) + " " + textAt(r, 1));
+    births.insert(textAt(r, 5));
     numbers.insert(std::get<int64_t>(r[3]));
     for (const Value& v : r) nulls += isNull(v);
   }
@@ -110,6 +111,11 @@ TEST_F(CreatedSamples, OrvalineHoldsThePasswordAndInventedPupils) {
   std::string all;
   for (const std::string& n : names) all += n + "|";
   for (const char* s : {"É", "ï", "-", "'"}) EXPECT_THAT(all, HasSubstr(s));
+  // Communes of birth as schools type them: capitals with spaces, which the national coding
+  // finds, and small letters or accents, which it does not.
+  EXPECT_EQ(births.count("SAINT LO"), 1u);
+  EXPECT_EQ(births.count("caen"), 1u);
+  EXPECT_EQ(births.count("Alençon"), 1u);
 
   // The family-name index walks the pupils in name order.
   const std::vector<IndexRowRef> byName = readIndex(db->pages(), *t, t->realIndexes[indexOn(*t, "nomenfants")->realIndex]);

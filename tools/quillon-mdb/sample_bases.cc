@@ -71,9 +71,12 @@ constexpr std::array<Town, 6> kTowns = {{{"Valbrune-sur-Orne", "61990"},
                                          {"Les Aulnaies", "61993"},
                                          {"Bois-l'Évêque", "61994"},
                                          {"Vauclair", "61995"}}};
-constexpr std::array<const char*, 12> kBirthTowns = {
-    "Alençon", "Caen", "Le Mans", "Paris 14e Arrondissement", "Rennes", "Lisieux", "Argentan",
-    "Flers", "Évreux", "Rouen", "Saint-Lô", "Mortagne-au-Perche"};
+// Communes of birth as schools type them: mostly in capitals with spaces, which the national
+// coding finds, and some that it cannot find (small letters, accents, abbreviated, misspelt).
+constexpr std::array<const char*, 16> kBirthTowns = {
+    "ALENCON", "Alençon", "CAEN", "caen", "LE MANS", "SAINT LO", "ST LO", "FLERS",
+    "ARGANTAN", "MORTAGNE AU PERCHE", "L'AIGLE", "ROUEN", "EVREUX", "Lisieux", "HAVRE",
+    "CHERBOURG OCTEVILLE"};
 constexpr std::array<const char*, 8> kJobs = {
     "infirmière", "agriculteur", "employée de mairie", "boulanger", "enseignant",
     "conductrice de bus", "menuisier", "aide-soignante"};
