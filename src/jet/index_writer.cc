@@ -54,6 +54,41 @@ void IndexWriter::flush() {
   dirty_.clear();
 }
 
+void IndexWriter::touch(uint32_t number) {
+  if (dirty_.insert(number).second) changes_.push_back({Change::Dirtied, number, 0, {}, {}});
+}
+
+void IndexWriter::save(uint32_t number) {
+  if (!saved_.insert(number).second) return;
+  changes_.push_back({Change::Saved, number, 0, {}, load(number)});
+}
+
+void IndexWriter::undoLastInsert() {
+  for (auto c = changes_.rbegin(); c != changes_.rend(); ++c) {
+    switch (c->kind) {
+      case Change::Added: {
+        auto& entries = pages_.at(c->page).entries;
+        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(c->slot));
+        break;
+      }
+      case Change::Replaced:
+        pages_.at(c->page).entries.at(c->slot) = std::move(c->entry);
+        break;
+      case Change::Saved:
+        pages_[c->page] = std::move(c->before);
+        break;
+      case Change::Made:
+        pages_.erase(c->page);
+        break;
+      case Change::Dirtied:
+        dirty_.erase(c->page);
+        break;
+    }
+  }
+  changes_.clear();
+  saved_.clear();
+}
+
 uint32_t IndexWriter::newPage(bool leaf) {
   const uint32_t n = allocate_ ? allocate_() : store_.appendPage();
   IndexPage page;
@@ -61,6 +96,8 @@ uint32_t IndexWriter::newPage(bool leaf) {
   page.leaf = leaf;
   page.tdefPage = table_.tdefPage;
   pages_[n] = std::move(page);
+  changes_.push_back({Change::Made, n, 0, {}, {}});
+  saved_.insert(n);
   touch(n);
   return n;
 }
@@ -100,6 +137,19 @@ bool IndexWriter::insert(std::string_view key, uint32_t page, uint8_t row) {
   }
   const bool isNew = !contains(key);
   const IndexPageEntry e{std::string(key), page, row, 0};
+  changes_.clear();
+  saved_.clear();
+  try {
+    if (!place(e)) return false;
+  } catch (...) {
+    undoLastInsert();
+    throw;
+  }
+  if (!deferred_) flush();
+  return isNew;
+}
+
+bool IndexWriter::place(const IndexPageEntry& e) {
 
   std::vector<Step> path;
   uint32_t n = index_.rootPage;
@@ -125,12 +175,12 @@ bool IndexWriter::insert(std::string_view key, uint32_t page, uint8_t row) {
   const size_t pos = lowerBound(leaf.entries, e);
   if (pos < leaf.entries.size() && leaf.entries[pos] == e) return false;  // already listed
   leaf.entries.insert(leaf.entries.begin() + static_cast<std::ptrdiff_t>(pos), e);
+  changes_.push_back({Change::Added, n, pos, {}, {}});
   touch(n);
   const bool last = pos + 1 == leaf.entries.size();
   if (last) propagateLast(path, e);
   split(path, n, last && leaf.next == 0);
-  flush();
-  return isNew;
+  return true;
 }
 
 void IndexWriter::propagateLast(std::vector<Step>& path, const IndexPageEntry& last) {
@@ -138,6 +188,7 @@ void IndexWriter::propagateLast(std::vector<Step>& path, const IndexPageEntry& l
     IndexPage& p = load(path[k].page);
     const size_t s = path[k].slot;
     if (s == p.entries.size()) continue;  // the child is the tail: nothing stored here
+    if (!saved_.count(p.number)) changes_.push_back({Change::Replaced, p.number, s, p.entries[s], {}});
     p.entries[s].key = last.key;
     p.entries[s].page = last.page;
     p.entries[s].row = last.row;
@@ -156,6 +207,7 @@ void IndexWriter::split(std::vector<Step>& path, uint32_t number, bool appended)
     if (number == index_.rootPage) {
       // The root stays where the table definition points: its entries go down to a new page.
       const bool leaf = load(number).leaf;
+      save(number);
       const uint32_t c = newPage(leaf);
       IndexPage& root = load(number);
       IndexPage& child = load(c);
@@ -202,6 +254,8 @@ void IndexWriter::split(std::vector<Step>& path, uint32_t number, bool appended)
       --k;
     }
 
+    save(number);
+    if (x.prev != 0) save(x.prev);
     const uint32_t q = newPage(x.leaf);
     IndexPage& xp = load(number);  // (references into the map stay valid; reload for clarity)
     IndexPage& qp = load(q);
@@ -226,6 +280,8 @@ void IndexWriter::split(std::vector<Step>& path, uint32_t number, bool appended)
       const uint32_t lastChild = qp.tail != 0 ? qp.tail : qp.entries.back().child;
       IndexPage& lc = load(lastChild);
       if (!lc.leaf && lc.next != 0) {
+        save(lastChild);
+        save(lc.next);
         load(lc.next).prev = 0;
         touch(lc.next);
         lc.next = 0;
@@ -238,6 +294,7 @@ void IndexWriter::split(std::vector<Step>& path, uint32_t number, bool appended)
     IndexPageEntry up = lastEntryOf(q);
     up.child = q;
     const Step parentStep = path.back();
+    save(parentStep.page);
     IndexPage& parent = load(parentStep.page);
     parent.entries.insert(parent.entries.begin() + static_cast<std::ptrdiff_t>(std::min(parentStep.slot, parent.entries.size())), up);
     if (parent.tail == 0 && parent.entries.size() >= 2) {

@@ -50,6 +50,17 @@ class IndexWriter {
   // Longest key the engine writes (592 bytes in Jet 3, 1197 in Jet 4).
   size_t maxKeyLength() const;
 
+  // By default every insert writes the pages it changed into the store. An appender adding
+  // many rows defers that: the changed pages are kept decoded and reach the store at flush(),
+  // once, instead of being encoded again at every entry. Reading the index from the store
+  // before flush() then sees it without those entries.
+  void deferWrites() { deferred_ = true; }
+  void flush();
+  // Undoes the last insert() that returned normally, in memory only, so that a record refused
+  // after its entries went in leaves no trace (an insert that throws undoes itself). For a
+  // deferring writer, whose pages have not reached the store since.
+  void undoLastInsert();
+
  private:
   struct Step {
     uint32_t page;
@@ -57,8 +68,9 @@ class IndexWriter {
   };
 
   IndexPage& load(uint32_t number);
-  void touch(uint32_t number) { dirty_.insert(number); }
-  void flush();
+  bool place(const IndexPageEntry& e);  // false when the entry is there already
+  void touch(uint32_t number);
+  void save(uint32_t number);  // keeps the page as it is, for undoLastInsert
   uint32_t newPage(bool leaf);
   IndexPageEntry lastEntryOf(uint32_t number, int depth = 0);
   void propagateLast(std::vector<Step>& path, const IndexPageEntry& last);
@@ -70,7 +82,20 @@ class IndexWriter {
   const RealIndex& index_;
   PageAllocator allocate_;
   std::map<uint32_t, IndexPage> pages_;  // pages read or made by this writer
-  std::set<uint32_t> dirty_;
+  std::set<uint32_t> dirty_;             // changed since they were last written to the store
+  bool deferred_ = false;
+
+  // What the last insert changed, in order, to undo it: an entry added, a node entry
+  // replaced, a page saved whole before a split changed it, a page made, a page marked dirty.
+  struct Change {
+    enum Kind { Added, Replaced, Saved, Made, Dirtied } kind;
+    uint32_t page = 0;
+    size_t slot = 0;
+    IndexPageEntry entry;  // Replaced: the entry before
+    IndexPage before;      // Saved
+  };
+  std::vector<Change> changes_;
+  std::set<uint32_t> saved_;  // pages saved whole (or made) by the last insert
 };
 
 // The key a row gets in an index, or nothing when the index leaves the row out (an

@@ -326,7 +326,15 @@ std::unique_ptr<TableAppender> WriteSession::table(const std::string& name) {
   return std::make_unique<TableAppender>(*this, readTable(e->tdefPage, e->name));
 }
 
-void WriteSession::commit() { store_->commit(); }
+void WriteSession::flushIndexes(const TableAppender* except) {
+  for (TableAppender* a : appenders_)
+    if (a != except) a->flushIndexes();
+}
+
+void WriteSession::commit() {
+  flushIndexes();
+  store_->commit();
+}
 
 // ---------------------------------------------------------------------------------------
 // TableAppender
@@ -342,9 +350,24 @@ TableAppender::TableAppender(WriteSession& session, std::shared_ptr<TableDef> ta
       break;
     }
   }
+  session_.appenders_.push_back(this);
 }
 
-TableAppender::~TableAppender() = default;
+TableAppender::~TableAppender() {
+  try {
+    flushIndexes();
+  } catch (...) {
+    // Only a page number the store refuses can fail here, and then the index would miss
+    // records the table holds: the whole write operation is dropped rather than committed so.
+    session_.store().rollback();
+  }
+  std::erase(session_.appenders_, this);
+}
+
+void TableAppender::flushIndexes() {
+  for (auto& w : indexWriters_)
+    if (w) w->flush();
+}
 
 void TableAppender::fail(int number, const std::string& what, int field) const {
   std::string msg = "Base « " + session_.store().baseName() + " », table « " + table_->name + " »";
@@ -407,6 +430,8 @@ const Value& TableAppender::value(int field) const {
 
 void TableAppender::update() {
   if (!editing_) fail(kUpdateWithoutAddNew, "Update sans AddNew");
+  // What other appenders of the session keep back must be in the store before this one reads it.
+  session_.flushIndexes(this);
   Row row = values_;
   for (size_t i = 0; i < row.size(); ++i) {
     const ColumnDef& c = table_->columns[i];
@@ -448,11 +473,16 @@ void TableAppender::update() {
 
   PageStore& store = session_.store();
   store.mark();
+  inserted_.clear();
   try {
     writeRecord(row);
   } catch (...) {
+    // The index writers keep their pages back from the store: their entries of this record
+    // are undone in memory, the rest by the store.
+    for (IndexWriter* w : inserted_) w->undoLastInsert();
     store.undoToMark();
-    dropCaches();
+    placer_.reset();
+    longValues_.reset();
     throw;
   }
   store.dropMark();
@@ -462,6 +492,7 @@ void TableAppender::update() {
 }
 
 void TableAppender::dropCaches() {
+  flushIndexes();
   placer_.reset();
   longValues_.reset();
   indexWriters_.clear();
@@ -480,6 +511,7 @@ IndexWriter& TableAppender::indexWriter(size_t r) {
       if (ri.usedPagesPage != 0) UsageMap(store, ri.usedPagesPage, ri.usedPagesRow, UsageMap::Kind::Table).add(n);
       return n;
     });
+    indexWriters_[r]->deferWrites();
   }
   return *indexWriters_[r];
 }
@@ -547,7 +579,9 @@ void TableAppender::writeRecord(const Row& row) {
     const RealIndex& ri = table_->realIndexes[r];
     const auto key = rowIndexKey(*table_, ri, row, session_.version());
     if (!key) continue;
-    newKeys[r] = indexWriter(r).insert(*key, at.page, at.row);
+    IndexWriter& w = indexWriter(r);
+    newKeys[r] = w.insert(*key, at.page, at.row);
+    inserted_.push_back(&w);
     entries[r] = true;
   }
   uint32_t autonumber = 0;

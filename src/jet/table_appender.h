@@ -47,6 +47,9 @@ class WriteSession {
 
   // Makes every record updated so far reach the file whole (see PageStore::commit).
   void commit();
+  // Writes into the store the index pages that appenders keep back between records (see
+  // IndexWriter::deferWrites); commit() does it first. `except` keeps its own.
+  void flushIndexes(const TableAppender* except = nullptr);
 
   struct Relationship {
     std::string name, many, one;           // table names
@@ -77,6 +80,8 @@ class WriteSession {
   std::vector<Entry> tables_;
   std::vector<Relationship> relationships_;
   std::map<uint32_t, uint64_t> generations_;
+  std::vector<TableAppender*> appenders_;  // those alive, which may hold index pages back
+  friend class TableAppender;
 };
 
 class TableAppender {
@@ -123,8 +128,11 @@ class TableAppender {
   std::unique_ptr<TableRowPlacer> placer_;
   std::unique_ptr<LongValueWriter> longValues_;
   std::vector<std::unique_ptr<IndexWriter>> indexWriters_;  // their parsed pages, likewise
+  std::vector<IndexWriter*> inserted_;                      // those the current record went into
   uint64_t seenGeneration_ = 0;  // the table as this appender left it
   IndexWriter& indexWriter(size_t realIndex);
+  void flushIndexes();
+  friend class WriteSession;
   void dropCaches();
 
   // Per enforced relationship: the keys present on the one side, and when they were read.

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "jet/create.h"
 #include "jet/database.h"
 #include "jet/error.h"
 #include "jet/table_appender.h"
@@ -326,6 +327,66 @@ TEST(AppendMany, SplitsIndexPagesOverLevelsAndPromotesTheUsageMap) {
   }
 }
 
+
+// Records refused after one index already took their entry (the key of a second index is too
+// long for an index page), among thousands that split the first index's pages: each refused
+// record leaves no trace, and every record around it keeps its entries.
+TEST(AppendRefused, RecordRefusedAfterAnIndexTookItsEntryLeavesNoTrace) {
+  testsupport::TempDir dir;
+  const fs::path base = dir.path() / "refus.mdb";
+  TableSpec spec;
+  spec.name = "fiches";
+  for (const char* n : {"nom", "a", "b"}) {
+    ColumnSpec c;
+    c.name = n;
+    c.type = ColumnType::Text;
+    c.size = 255;
+    spec.columns.push_back(c);
+  }
+  IndexSpec byName;
+  byName.name = "nom";
+  byName.columns = {{"nom", true}};
+  IndexSpec pair;
+  pair.name = "ab";
+  pair.columns = {{"a", true}, {"b", true}};
+  spec.indexes = {byName, pair};
+  createDatabase(base.string(), Version::Jet4, {spec});
+
+  const int records = 3000;
+  int refused = 0;
+  {
+    auto session = WriteSession::open(base.string());
+    auto t = session->table("fiches");
+    ASSERT_EQ(t->table().realIndexes.size(), 2u);
+    ASSERT_EQ(t->table().realIndexes[1].columns.size(), 2u) << "the pair's entry must come second";
+    for (int r = 0; r < records; ++r) {
+      t->addNew();
+      t->setText(0, std::to_string((r * 7919) % records) + std::string(60, 'x') + "é");
+      const bool tooLong = r % 7 == 3;
+      t->setText(1, tooLong ? std::string(255, '-') : "a" + std::to_string(r));
+      t->setText(2, tooLong ? std::string(255, '-') : "b");
+      try {
+        t->update();
+        EXPECT_FALSE(tooLong) << r;
+      } catch (const Error& e) {
+        EXPECT_TRUE(tooLong) << r << ": " << e.what();
+        EXPECT_EQ(e.number(), kNotSupported);
+        ++refused;
+        t->cancelUpdate();
+      }
+    }
+    session->commit();
+  }
+  auto db = Database::open(base.string());
+  const auto def = db->table("fiches");
+  CodePageDecoder cp(db->codePage());
+  const auto located = writertest::locatedRows(db->pages(), *def, cp);
+  ASSERT_EQ(located.size(), size_t(records - refused));
+  EXPECT_EQ(def->rowCount, uint32_t(records - refused));
+  EXPECT_GE(writertest::expectIndexesMatchRows(db->pages(), *def, db->version(), located), 2);
+  const auto lines = testsupport::run("mdb-export " + testsupport::shellQuote(base.string()) + " fiches | wc -l");
+  EXPECT_EQ(std::stoul(lines.out), size_t(records - refused + 1));
+}
 
 // A text index in a sort order the key encoder does not know: appending is refused with a
 // clear message, rather than writing keys Access would not find.
