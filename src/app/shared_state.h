@@ -8,14 +8,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/active_base.h"
+
 namespace app {
 
 // Row indices 0..5000 and field indices 0..100: 5001 and 101, not 5000 and 100.
 inline constexpr int kGridRows = 5001;
 inline constexpr int kGridFields = 101;
-
-// Counts and indices of records and fields are 16-bit signed, as every reader expects.
-using Count16 = std::int16_t;
 
 // A fixed grid of text cells, allocated once at full size and never resized.
 class TextGrid {
@@ -29,13 +28,6 @@ class TextGrid {
  private:
   static size_t index(int row, int field);
   std::vector<QString> cells_;
-};
-
-struct ActiveBase {
-  QString basePath;
-  QString tableName;
-  Count16 lastFieldIndex = 0;  // the index of the last field read, not a count
-  QString sortField;
 };
 
 struct SharedState {

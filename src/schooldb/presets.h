@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "app/shared_state.h"
+#include "app/active_base.h"
 
 namespace schooldb {
 
