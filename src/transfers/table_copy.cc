@@ -1,0 +1,99 @@
+#include "transfers/table_copy.h"
+
+#include <memory>
+
+#include "jet/error.h"
+#include "platform/dao.h"
+#include "platform/wine_paths.h"
+#include "transfers/write_errors.h"
+
+namespace transfers {
+
+namespace {
+
+const QString kTable = QStringLiteral("enfants");
+
+// The target's enfants table, checked before anything is written; an empty text when it will
+// take the list, else the message that says why not.
+QString checkTarget(dao::Database& db, const QString& target, int lastFieldIndex) {
+  for (const dao::TableDefInfo& def : db.tableDefs()) {
+    if (def.name.compare(kTable, Qt::CaseInsensitive) != 0) continue;
+    const int fields = static_cast<int>(def.fields.size());
+    if (fields < lastFieldIndex + 1)
+      return QStringLiteral("La table enfants de la base %1 n'a que %2 champs, la liste en compte %3 : "
+                            "rien n'a été copié.")
+          .arg(target)
+          .arg(fields)
+          .arg(lastFieldIndex + 1);
+    return {};
+  }
+  return QStringLiteral("La base %1 n'a pas de table enfants : rien n'a été copié.").arg(target);
+}
+
+}  // namespace
+
+TableCopyOutcome copyListToEnfants(const QString& target, const app::TextGrid& records, int rows,
+                                   int lastFieldIndex) {
+  TableCopyOutcome out;
+  std::unique_ptr<dao::Database> db;
+  std::unique_ptr<dao::Recordset> rs;
+  int r = -1;
+  try {
+    try {
+      db = dao::Database::open(platform::resolveDosPath(target));
+    } catch (const jet::Error& e) {
+      out.errorNumber = e.number();
+      out.message = QStringLiteral("Le fichier %1 n'est pas une base que Quillon peut compléter, car %2 : "
+                                   "rien n'a été copié.")
+                        .arg(target, writeErrorReason(e.number()));
+      return out;
+    }
+    out.message = checkTarget(*db, target, lastFieldIndex);
+    if (!out.message.isEmpty()) {
+      out.errorNumber = jet::kTableNotFound;
+      db->close();
+      return out;
+    }
+    rs = db->openRecordset(kTable, dao::dbOpenTable);
+    for (r = 0; r < rows; ++r) {
+      rs->addNew();
+      for (int f = 0; f <= lastFieldIndex; ++f) {
+        try {
+          rs->setValue(f, records.at(r, f));
+        } catch (const jet::Error& e) {
+          // A text the field cannot take (the " " of an empty date) leaves its default.
+          if (e.number() != jet::kConversion) throw;
+        }
+      }
+      rs->update();
+    }
+    r = -1;
+    rs->close();
+    db->close();
+    out.done = true;
+  } catch (const jet::Error& e) {
+    if (rs) {
+      try {
+        rs->rollback();
+      } catch (const jet::Error&) {
+        // Closed already by a failed save, which has added nothing either.
+      }
+    }
+    out.errorNumber = e.number();
+    if (e.number() == jet::kDuplicateKey)
+      out.message = QString::fromUtf8(kTargetNotEmptyText);
+    else if (r >= 0)
+      out.message = QStringLiteral("Aucune fiche n'a été copiée dans la base %1 : la copie s'est arrêtée sur la "
+                                   "fiche n° %2 (%3) car %4. La base est restée telle qu'elle était.")
+                        .arg(target)
+                        .arg(r + 1)
+                        .arg(records.at(r, 0).trimmed(), writeErrorReason(e.number()));
+    else
+      out.message = QStringLiteral("Aucune fiche n'a été copiée dans la base %1 car %2. La base est restée telle "
+                                   "qu'elle était.")
+                        .arg(target, writeErrorReason(e.number()));
+  }
+  return out;
+}
+
+}  // namespace transfers

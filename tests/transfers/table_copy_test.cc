@@ -1,0 +1,130 @@
+// The copy of the loaded list into the enfants table of another base, without its questions.
+#include "transfers/table_copy.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "jet/error.h"
+#include "transfers/fixtures.h"
+
+namespace transfers {
+namespace {
+
+using namespace transfers::testing;
+using ::testing::HasSubstr;
+
+TEST(TableCopy, TheOrvalineListIntoAnEmptyOrvalineBaseIsTheSameFieldForField) {
+  testsupport::TempDir full, empty;
+  writeSampleBases(full.path());
+  writeSampleBases(empty.path(), "--pupils 0");
+  const fs::path source = full.path() / "ORVALINE" / "ORVALINE.MDB";
+  const fs::path target = empty.path() / "ORVALINE" / "ORVALINE.MDB";
+  const std::vector<QStringList> list = readTable(source, QStringLiteral("enfants"), 38);
+  ASSERT_EQ(list.size(), 150u);
+  app::TextGrid grid;
+  fillGrid(grid, list);
+
+  const TableCopyOutcome out = copyListToEnfants(qpath(target), grid, 150, 38);
+  ASSERT_TRUE(out.done) << out.message.toStdString();
+  EXPECT_EQ(readTable(target, QStringLiteral("enfants"), 38), list);
+  EXPECT_EQ(mdbExport(target, "enfants").size(), 151);
+}
+
+TEST(TableCopy, AKeyTheTargetHoldsStopsTheCopyAndAddsNothing) {
+  // The target holds the first record's number, or only the third's.
+  for (const int clash : {0, 2}) {
+    SCOPED_TRACE(clash);
+    testsupport::TempDir tmp;
+    const fs::path target = tmp.path() / "cible.mdb";
+    makeBase(target, {enfantsTable(false, {enfantsRow("Ancien", "Élève", 10 + clash)})});
+    const std::string before = bytesOf(target);
+    std::vector<QStringList> list;
+    for (int r = 0; r < 4; ++r) {
+      QStringList row(39, QStringLiteral(" "));
+      row[0] = QStringLiteral("Élève %1").arg(r);
+      row[3] = QString::number(10 + r);
+      list.push_back(row);
+    }
+    app::TextGrid grid;
+    fillGrid(grid, list);
+    const TableCopyOutcome out = copyListToEnfants(qpath(target), grid, 4, 38);
+    EXPECT_FALSE(out.done);
+    EXPECT_EQ(out.message, QStringLiteral("la base cible n'est pas vide , écriture impossible. "));
+    EXPECT_EQ(bytesOf(target), before);
+  }
+}
+
+TEST(TableCopy, TargetsThatCannotTakeTheListAreNamedAndLeftAlone) {
+  testsupport::TempDir tmp;
+  const fs::path text = tmp.path() / "notes.mdb";
+  writeCp1252(text, {QStringLiteral("pas une base")});
+  const fs::path lisebel = tmp.path() / "lisebel.mdb";
+  makeBase(lisebel, {lisebelTable(false, false)});
+  const fs::path narrow = tmp.path() / "etroite.mdb";
+  jet::TableSpec few = enfantsTable(false);
+  few.columns.resize(20);
+  makeBase(narrow, {few});
+  const std::pair<fs::path, std::string> cases[] = {
+      {tmp.path() / "absent.mdb", "Le fichier " + (tmp.path() / "absent.mdb").string() +
+                                      " n'est pas une base que Quillon peut compléter, car le fichier est introuvable"},
+      {text, "Le fichier " + text.string() +
+                 " n'est pas une base que Quillon peut compléter, car le fichier n'est pas une base Access"},
+      {lisebel, "La base " + lisebel.string() + " n'a pas de table enfants : rien n'a été copié."},
+      {narrow, "La table enfants de la base " + narrow.string() + " n'a que 20 champs, la liste en compte 39 : rien "
+                                                                  "n'a été copié."},
+  };
+  app::TextGrid grid;
+  fillGrid(grid, {QStringList(39, QStringLiteral("1"))});
+  for (const auto& [path, says] : cases) {
+    SCOPED_TRACE(path.string());
+    const std::string before = bytesOf(path);
+    const TableCopyOutcome out = copyListToEnfants(qpath(path), grid, 1, 38);
+    EXPECT_FALSE(out.done);
+    EXPECT_THAT(out.message.toStdString(), HasSubstr(says));
+    EXPECT_EQ(bytesOf(path), before);
+  }
+}
+
+TEST(TableCopy, AnyOtherErrorAddsNothingAndSaysWhy) {
+  testsupport::TempDir tmp;
+  const fs::path target = tmp.path() / "cible.mdb";
+  makeBase(target, {enfantsTable(false)});
+  const std::string before = bytesOf(target);
+  std::vector<QStringList> list(3, QStringList(39, QStringLiteral(" ")));
+  for (int r = 0; r < 3; ++r) list[static_cast<size_t>(r)][3] = QString::number(r + 1);
+  list[0][0] = QStringLiteral("Martin");
+  list[1][0] = QString(60, u'x');  // longer than the field
+  app::TextGrid grid;
+  fillGrid(grid, list);
+  const TableCopyOutcome out = copyListToEnfants(qpath(target), grid, 3, 38);
+  EXPECT_FALSE(out.done);
+  EXPECT_EQ(out.errorNumber, jet::kFieldTooSmall);
+  EXPECT_THAT(out.message.toStdString(),
+              HasSubstr("Aucune fiche n'a été copiée dans la base " + target.string() +
+                        " : la copie s'est arrêtée sur la fiche n° 2 (" + std::string(60, 'x') +
+                        ") car un texte est plus long que son champ ne le permet (erreur 3163). La base est restée "
+                        "telle qu'elle était."));
+  EXPECT_EQ(bytesOf(target), before);
+}
+
+TEST(TableCopy, AListOfNoRecordAddsNothingAndASpaceLeavesTheFieldDefault) {
+  testsupport::TempDir tmp;
+  const fs::path target = tmp.path() / "cible.mdb";
+  makeBase(target, {enfantsTable(false)});
+  app::TextGrid grid;
+  ASSERT_TRUE(copyListToEnfants(qpath(target), grid, 0, 38).done);
+  EXPECT_TRUE(readTable(target, QStringLiteral("enfants"), 38).empty());
+
+  // The " " of an empty date (3421) leaves the field Null; the record is written.
+  QStringList row(39, QStringLiteral(" "));
+  row[0] = QStringLiteral("Martin");
+  row[3] = QStringLiteral("4");
+  fillGrid(grid, {row});
+  ASSERT_TRUE(copyListToEnfants(qpath(target), grid, 1, 38).done);
+  const std::vector<QStringList> after = readTable(target, QStringLiteral("enfants"), 38);
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0], row);
+}
+
+}  // namespace
+}  // namespace transfers
