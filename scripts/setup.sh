@@ -6,6 +6,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PACKAGES=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev mdbtools xvfb xauth imagemagick
   libclang-rt-14-dev fonts-dejavu-core)
+# pdftotext reads the nomenclature document back in its test.
+PACKAGES+=(poppler-utils)
 
 install_missing() {
   local missing=()

@@ -20,7 +20,7 @@ TEST(NomenclaturesPdf, IsAPdfThatListsTheCodesTheCodingWrites) {
   EXPECT_NE(data.find("%%EOF", data.size() > 64 ? data.size() - 64 : 0), std::string::npos)
       << "the document is cut short";
 
-  if (!testsupport::haveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+  ASSERT_TRUE(testsupport::haveCommand("pdftotext")) << "pdftotext is not installed (Debian poppler-utils)";
   const auto text = testsupport::run("pdftotext -enc UTF-8 " +
                                      testsupport::shellQuote(pdf.string()) + " -");
   ASSERT_EQ(text.status, 0) << text.err;
