@@ -1,0 +1,22 @@
+// The class folder of the program J'écoute puis j'écris: a new folder holding three empty
+// documents per ticked pupil, "<label>.txt", "<label>_Detail.txt" and "<label>_Exos.txt".
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "pupils/item_names.h"
+
+namespace pupils {
+
+inline constexpr const char* kClassFolderExists = " Il existe déjà un dossier à ce nom . ";
+inline constexpr const char* kClassCreated = "Le dossier  est créé il contient les fichiers des élèves";
+
+enum class ClassOutcome { Created, FolderExisted, Stopped };
+
+// Creates `classFolder` and the documents of the ticked `labels`, in list order. A folder
+// already there is left untouched and nothing is written (FolderExisted, nothing told). A
+// refused name or the item on which the creation stopped is told at once.
+ClassOutcome makeClassFolder(const QString& classFolder, const QStringList& labels, const Tell& tell);
+
+}  // namespace pupils

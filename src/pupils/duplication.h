@@ -1,0 +1,51 @@
+// Copies of one file, one per ticked pupil, named after a prefix and the pupil's label:
+//   fiche.doc, prefix "fiche", pupil " DUPONT Jean"  ->  "fiche_ DUPONT Jean.doc"
+// The extension is the chosen name's from its last dot, or none.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace pupils {
+
+// The name of the chosen file cut at its last dot: "fiche.docx" -> "fiche" and ".docx",
+// "lisezmoi" -> "lisezmoi" and "". A leading dot starts no extension (".profil").
+struct NameParts {
+  QString stem;
+  QString extension;
+};
+NameParts splitFileName(const QString& fileName);
+
+struct CopyTarget {
+  QString shown;  // the line of the list of copies made: prefix, "_", the label
+  QString path;   // where the copy goes
+};
+
+struct DuplicationPlan {
+  QString source;                   // the file to copy
+  std::vector<CopyTarget> targets;  // one per ticked pupil, in list order
+  int existing = 0;                 // distinct targets already present before the copies
+};
+
+// The copies to make into `destination` for the ticked `labels`. Each name is made safe as a
+// whole (prefix, "_", label, extension); the list shows it as made, without extension.
+DuplicationPlan planCopies(const QString& source, const QString& destination, const QString& prefix,
+                           const QStringList& labels);
+
+struct DuplicationOutcome {
+  QStringList made;  // the lines for the list of copies, one per copy written
+  QString error;     // the French message of the failure that stopped the copies; empty if none
+};
+
+// Reads the source once and writes each copy whole. A file present before the copies
+// started is replaced only when `replaceExisting`, else left as it is; a copy made earlier in
+// the same run (two pupils of one label) is simply written again. Stops at the first copy
+// that cannot be written.
+DuplicationOutcome copyForPupils(const DuplicationPlan& plan, bool replaceExisting);
+
+// The question asked once before replacing `count` files that are already there.
+QString replaceQuestion(int count);
+
+}  // namespace pupils

@@ -1,0 +1,72 @@
+#include "pupils/group_files.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include "editor/list_output.h"
+#include "pupils/item_names.h"
+
+namespace pupils {
+
+namespace {
+
+QByteArray nameRecord(const QString& label) {
+  QByteArray record = editor::toWindows1252(label).left(kNameRecordSize);
+  record.append(kNameRecordSize - record.size(), ' ');
+  return record;
+}
+
+bool writeWhole(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  file.setDirectWriteFallback(false);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+}  // namespace
+
+QString nextGroupStem(const QString& lastFileName) {
+  const QString digits = lastFileName.mid(6, 2);
+  int n = 0;
+  for (QChar c : digits) {
+    if (!c.isDigit() || c.unicode() > '9') break;
+    n = n * 10 + (c.unicode() - '0');
+  }
+  return QStringLiteral("GROUPE") + QString::number(n + 1).rightJustified(2, QLatin1Char('0'));
+}
+
+QByteArray namesFileBytes(const QStringList& labels) {
+  QByteArray bytes;
+  if (labels.isEmpty()) return bytes;
+  bytes.reserve(labels.size() * kNameRecordSize);
+  bytes += nameRecord(labels.last());
+  for (qsizetype i = 0; i + 1 < labels.size(); ++i) bytes += nameRecord(labels[i]);
+  return bytes;
+}
+
+QByteArray parameterFileBytes(const QString& groupName) {
+  return editor::toWindows1252(groupName) + QByteArrayLiteral("\r\n-\r\n 0 \r\n");
+}
+
+GroupFiles groupFiles(const QString& folder, const QString& stem) {
+  const QString base = childPath(folder, safeName(stem));
+  return {base + QStringLiteral(".dat"), base + QStringLiteral(".par")};
+}
+
+bool groupFilesExist(const GroupFiles& files) {
+  return QFile::exists(files.names) || QFile::exists(files.parameters);
+}
+
+QString writeGroupFiles(const GroupFiles& files, const QStringList& labels, const QString& groupName) {
+  const QString failed = QStringLiteral("Le fichier « %1 » n'a pas pu être écrit : le groupe n'est pas créé.");
+  if (!writeWhole(files.names, namesFileBytes(labels))) return failed.arg(files.names);
+  if (!writeWhole(files.parameters, parameterFileBytes(groupName))) return failed.arg(files.parameters);
+  return {};
+}
+
+QString replaceGroupQuestion(const QString& stem) {
+  return QStringLiteral("Les fichiers du groupe « %1 » existent déjà dans ce dossier.\n"
+                        "Voulez-vous les remplacer ?")
+      .arg(stem);
+}
+
+}  // namespace pupils

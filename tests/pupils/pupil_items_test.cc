@@ -1,0 +1,370 @@
+// What the per-pupil windows make on disk, called directly: labels, safe names, the items of
+// the folders-and-files window, the copies, the 1000 mots group files and the class folder of
+// J'écoute puis j'écris. Trees and bytes are compared whole.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <filesystem>
+#include <string>
+
+#include "app/shared_state.h"
+#include "pupils/class_folder.h"
+#include "pupils/duplication.h"
+#include "pupils/group_files.h"
+#include "pupils/item_names.h"
+#include "pupils/pupil_folders.h"
+#include "pupils/pupil_labels.h"
+#include "pupils/file_tree.h"
+#include "support/scripted_services.h"  // PrintTo(QString)
+#include "support/test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::FileTree;
+using testsupport::fileTree;
+using testsupport::qpath;
+using testsupport::TempDir;
+using testsupport::writeFile;
+
+const std::string kDoc = "\r\n";
+const std::string kDir = "<dir>";
+const QString kExists = QStringLiteral("le dossier existe déjà");
+const QString kLongLabel = QString(300, QLatin1Char('x'));  // longer than any file name may be
+
+// ---- labels -------------------------------------------------------------------------------
+
+struct LabelCase {
+  const char* what;
+  std::vector<int> chosen;
+  int lastFieldIndex;
+  std::vector<const char*> cells;  // fields 0.. of row 0
+  const char* label;
+};
+
+TEST(PupilLabels, BlankBeforeEachChosenValueAndNeverTheLastField) {
+  const LabelCase cases[] = {
+      {"Nom and Prénom", {0, 1}, 3, {"DUPONT", "Jean", "CM2", "x"}, " DUPONT Jean"},
+      {"no field chosen", {}, 3, {"DUPONT", "Jean", "CM2", "x"}, ""},
+      {"the field at lastFieldIndex", {0, 3}, 3, {"DUPONT", "Jean", "CM2", "x"}, " DUPONT"},
+      {"an empty value keeps its blank", {0, 1, 2}, 3, {"DUPONT", "", "CM2", "x"}, " DUPONT  CM2"},
+      {"a Null is one space", {1, 0}, 3, {"DUPONT", " ", "CM2", "x"}, " DUPONT  "},
+      {"lastFieldIndex 0 gives nothing", {0}, 0, {"DUPONT"}, ""},
+  };
+  for (const LabelCase& c : cases) {
+    app::resetShared();
+    app::SharedState& s = app::shared();
+    s.activeBase.lastFieldIndex = static_cast<app::Count16>(c.lastFieldIndex);
+    s.rowCount = 1;
+    for (int f : c.chosen) s.fieldChosen[f] = -1;
+    for (size_t f = 0; f < c.cells.size(); ++f) s.dataGrid.at(0, static_cast<int>(f)) = QString::fromUtf8(c.cells[f]);
+    EXPECT_EQ(pupils::gridLabel(s, 0), QString::fromUtf8(c.label)) << c.what;
+  }
+  app::resetShared();
+}
+
+// ---- names --------------------------------------------------------------------------------
+
+TEST(ItemNames, CharactersThatNameNoFileBecomeUnderscores) {
+  for (const char* bad : {"/", "\\", ":", "*", "?", "\"", "<", ">", "|", "\x01", "\t", "\n", "\x7f"}) {
+    EXPECT_EQ(pupils::safeName(QStringLiteral(" A") + QString::fromLatin1(bad) + QStringLiteral("B")),
+              QStringLiteral(" A_B"))
+        << "character " << int(bad[0]);
+  }
+  EXPECT_EQ(pupils::safeName(QStringLiteral(" DUPONT Jean-Léa.2")), QStringLiteral(" DUPONT Jean-Léa.2"));
+  EXPECT_EQ(pupils::safeName(QStringLiteral("../../etc")), QStringLiteral(".._.._etc"));
+  EXPECT_EQ(pupils::safeName(QString(QChar(0x85))), QStringLiteral("_"));  // C1 control
+}
+
+TEST(ItemNames, NamesThatNameNoItemAreRefused) {
+  const std::pair<const char*, bool> cases[] = {
+      {"", false},  {" ", false},  {".", false},        {"..", false},    {" ..", false},
+      {"...", true}, {" A", true}, {".._etc", true},    {"a..b", true},   {" DUPONT Jean", true},
+  };
+  for (const auto& [name, usable] : cases) EXPECT_EQ(pupils::usableName(QString::fromUtf8(name)), usable) << name;
+}
+
+// ---- folders and files per pupil ----------------------------------------------------------
+
+struct FolderRun {
+  pupils::FolderOutcome outcome;
+  QStringList told;
+};
+
+FolderRun makeItems(const fs::path& group, pupils::ItemMode mode, const QString& extension, const QStringList& labels) {
+  FolderRun run;
+  run.outcome = pupils::makePupilItems({qpath(group), mode, extension, labels},
+                                       [&run](const QString& text) { run.told << text; });
+  return run;
+}
+
+TEST(PupilFolders, EachModeMakesItsItemsInTheGroupFolder) {
+  const QStringList names = {QStringLiteral(" DUPONT Jean"), QStringLiteral(" MARTIN Léa")};
+  struct Case {
+    const char* what;
+    pupils::ItemMode mode;
+    QString extension;
+    QStringList labels;
+    FileTree made;
+  } cases[] = {
+      {"folders", pupils::ItemMode::Folder, QStringLiteral(".txt"), names,
+       {{" DUPONT Jean", kDir}, {" MARTIN Léa", kDir}}},
+      {"documents", pupils::ItemMode::Document, QStringLiteral(".doc"), names,
+       {{" DUPONT Jean.doc", kDoc}, {" MARTIN Léa.doc", kDoc}}},
+      {"documents in folders", pupils::ItemMode::DocumentInFolder, QStringLiteral(".abw"), names,
+       {{" DUPONT Jean", kDir}, {" DUPONT Jean/ DUPONT Jean.abw", kDoc},
+        {" MARTIN Léa", kDir}, {" MARTIN Léa/ MARTIN Léa.abw", kDoc}}},
+      {"no mode", pupils::ItemMode::None, QString(), names, {}},
+      {"nobody ticked", pupils::ItemMode::Folder, QString(), {}, {}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const FolderRun run = makeItems(dir.path() / "Groupe N° 1", c.mode, c.extension, c.labels);
+    FileTree expected;
+    expected["Groupe N° 1"] = kDir;
+    for (const auto& [name, bytes] : c.made) expected["Groupe N° 1/" + name] = bytes;
+    EXPECT_EQ(fileTree(dir.path()), expected) << c.what;
+    EXPECT_TRUE(run.told.isEmpty()) << c.what;
+    EXPECT_FALSE(run.outcome.stopped) << c.what;
+    EXPECT_EQ(pupils::finalMessage(run.outcome), QStringLiteral("Création réussie")) << c.what;
+  }
+}
+
+TEST(PupilFolders, ExistingFoldersAreToldAndTheCreationGoesOn) {
+  TempDir dir;
+  const fs::path group = dir.path() / "G";
+  fs::create_directories(group / " B");
+  writeFile(group / " B" / " B.txt", "travail");
+  const FolderRun run = makeItems(group, pupils::ItemMode::DocumentInFolder, QStringLiteral(".txt"),
+                                  {QStringLiteral(" A"), QStringLiteral(" B"), QStringLiteral(" A")});
+  // The group folder, the existing pupil folder (its document untouched), the second " A".
+  EXPECT_EQ(run.told, QStringList({kExists, kExists, kExists}));
+  EXPECT_EQ(fileTree(dir.path()), (FileTree{{"G", kDir}, {"G/ A", kDir}, {"G/ A/ A.txt", kDoc},
+                                            {"G/ B", kDir}, {"G/ B/ B.txt", "travail"}}));
+  EXPECT_EQ(pupils::finalMessage(run.outcome), QStringLiteral("Création réussie"));
+}
+
+TEST(PupilFolders, ExistingDocumentsAreKeptAndCounted) {
+  TempDir dir;
+  const fs::path group = dir.path() / "G";
+  fs::create_directories(group);
+  writeFile(group / " A.doc", "rédaction de A");
+  writeFile(group / " B.doc", "");
+  const FolderRun run = makeItems(group, pupils::ItemMode::Document, QStringLiteral(".doc"),
+                                  {QStringLiteral(" A"), QStringLiteral(" B"), QStringLiteral(" C"), QStringLiteral(" C")});
+  EXPECT_EQ(fileTree(dir.path()),
+            (FileTree{{"G", kDir}, {"G/ A.doc", "rédaction de A"}, {"G/ B.doc", ""}, {"G/ C.doc", kDoc}}));
+  EXPECT_EQ(run.told, QStringList({kExists}));
+  EXPECT_EQ(run.outcome.keptDocuments, 2);  // " C" twice is one document made, none kept
+  EXPECT_EQ(pupils::finalMessage(run.outcome),
+            QStringLiteral("Création réussie\n2 documents existaient déjà : ils ont été gardés tels quels."));
+  EXPECT_EQ(pupils::finalMessage({false, 1}),
+            QStringLiteral("Création réussie\n1 document existait déjà : il a été gardé tel quel."));
+}
+
+TEST(PupilFolders, LabelsNeverLeaveTheGroupFolder) {
+  TempDir dir;
+  const fs::path group = dir.path() / "G";
+  const FolderRun run = makeItems(group, pupils::ItemMode::Folder, QString(),
+                                  {QStringLiteral("../dehors"), QStringLiteral("a/b"), QStringLiteral(".."),
+                                   QStringLiteral(""), QStringLiteral(" C:D"), QStringLiteral("\t")});
+  EXPECT_EQ(fileTree(dir.path()),
+            (FileTree{{"G", kDir}, {"G/.._dehors", kDir}, {"G/a_b", kDir}, {"G/ C_D", kDir}, {"G/_", kDir}}));
+  EXPECT_EQ(run.told,
+            QStringList({QStringLiteral("Le nom de l'élève « .. » ne peut pas servir de nom de dossier ou de "
+                                        "fichier : rien n'est créé pour lui."),
+                         QStringLiteral("Un élève coché n'a pas de nom : rien n'est créé pour lui.")}));
+  EXPECT_FALSE(run.outcome.stopped);
+}
+
+TEST(PupilFolders, AnItemThatCannotBeMadeStopsTheCreationAndNamesIt) {
+  TempDir dir;
+  const fs::path group = dir.path() / "G";
+  const FolderRun run = makeItems(group, pupils::ItemMode::Document, QStringLiteral(".txt"),
+                                  {QStringLiteral(" A"), kLongLabel, QStringLiteral(" B")});
+  EXPECT_TRUE(run.outcome.stopped);
+  EXPECT_EQ(fileTree(dir.path()), (FileTree{{"G", kDir}, {"G/ A.txt", kDoc}}));
+  ASSERT_EQ(run.told.size(), 1);
+  EXPECT_EQ(run.told[0], pupils::stoppedMessage(qpath(group) + QStringLiteral("/") + kLongLabel + QStringLiteral(".txt")));
+  EXPECT_THAT(run.told[0].toStdString(), testing::StartsWith("La création s'est arrêtée : « "));
+
+  // The group folder itself, in a folder that is not there.
+  const FolderRun none = makeItems(dir.path() / "absent" / "G", pupils::ItemMode::Folder, QString(), {QStringLiteral(" A")});
+  EXPECT_TRUE(none.outcome.stopped);
+  EXPECT_EQ(none.told, QStringList({pupils::stoppedMessage(qpath(dir.path() / "absent" / "G"))}));
+}
+
+// ---- copies -------------------------------------------------------------------------------
+
+TEST(Duplication, ExtensionFromTheLastDotOfTheName) {
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"fiche.doc", "fiche", ".doc"},      {"fiche.docx", "fiche", ".docx"},
+      {"a.b", "a", ".b"},                  {"lisezmoi", "lisezmoi", ""},
+      {"archive.tar.gz", "archive.tar", ".gz"}, {".profil", ".profil", ""},
+      {"x", "x", ""},
+  };
+  for (const auto& [name, stem, extension] : cases) {
+    const pupils::NameParts parts = pupils::splitFileName(QString::fromUtf8(name));
+    EXPECT_EQ(parts.stem, QString::fromUtf8(stem)) << name;
+    EXPECT_EQ(parts.extension, QString::fromUtf8(extension)) << name;
+  }
+}
+
+struct CopyFixture {
+  TempDir dir;
+  fs::path source = dir.path() / "src" / "fiche.docx";
+  fs::path destination = dir.path() / "dest";
+  std::string bytes = std::string("PK\x03\x04\0\r\n\xe9", 8);
+  CopyFixture() {
+    fs::create_directories(source.parent_path());
+    fs::create_directories(destination);
+    writeFile(source, bytes);
+  }
+  pupils::DuplicationPlan plan(const QStringList& labels, const QString& prefix = QStringLiteral("fiche")) const {
+    return pupils::planCopies(qpath(source), qpath(destination), prefix, labels);
+  }
+};
+
+TEST(Duplication, OneByteIdenticalCopyPerPupil) {
+  CopyFixture f;
+  const auto plan = f.plan({QStringLiteral(" DUPONT Jean"), QStringLiteral(" MARTIN/Léa"), QStringLiteral(" DUPONT Jean")});
+  EXPECT_EQ(plan.existing, 0);
+  const auto outcome = pupils::copyForPupils(plan, false);
+  EXPECT_TRUE(outcome.error.isEmpty());
+  // Two pupils of one label: one file, two lines.
+  EXPECT_EQ(outcome.made, QStringList({QStringLiteral("fiche_ DUPONT Jean"), QStringLiteral("fiche_ MARTIN_Léa"),
+                                       QStringLiteral("fiche_ DUPONT Jean")}));
+  EXPECT_EQ(fileTree(f.destination),
+            (FileTree{{"fiche_ DUPONT Jean.docx", f.bytes}, {"fiche_ MARTIN_Léa.docx", f.bytes}}));
+}
+
+TEST(Duplication, FilesAlreadyThereAreReplacedOnlyWhenAllowed) {
+  for (const bool replace : {false, true}) {
+    CopyFixture f;
+    writeFile(f.destination / "p_ A.docx", "travail de A");
+    const auto plan = f.plan({QStringLiteral(" A"), QStringLiteral(" B"), QStringLiteral(" A")}, QStringLiteral("p"));
+    EXPECT_EQ(plan.existing, 1);
+    const auto outcome = pupils::copyForPupils(plan, replace);
+    EXPECT_TRUE(outcome.error.isEmpty());
+    if (replace) {
+      EXPECT_EQ(outcome.made, QStringList({QStringLiteral("p_ A"), QStringLiteral("p_ B"), QStringLiteral("p_ A")}));
+      EXPECT_EQ(fileTree(f.destination), (FileTree{{"p_ A.docx", f.bytes}, {"p_ B.docx", f.bytes}}));
+    } else {
+      EXPECT_EQ(outcome.made, QStringList({QStringLiteral("p_ B")}));
+      EXPECT_EQ(fileTree(f.destination), (FileTree{{"p_ A.docx", "travail de A"}, {"p_ B.docx", f.bytes}}));
+    }
+  }
+  EXPECT_EQ(pupils::replaceQuestion(1),
+            QStringLiteral("1 fichier du même nom existe déjà dans le dossier de destination.\nVoulez-vous le remplacer ?"));
+  EXPECT_EQ(pupils::replaceQuestion(3), QStringLiteral("3 fichiers du même nom existent déjà dans le dossier de "
+                                                       "destination.\nVoulez-vous les remplacer ?"));
+}
+
+TEST(Duplication, UnreadableSourceOrUnwritableCopyStopsAndListsOnlyWhatWasMade) {
+  CopyFixture f;
+  const auto missing = pupils::planCopies(qpath(f.dir.path() / "absent.doc"), qpath(f.destination), QStringLiteral("p"),
+                                          {QStringLiteral(" A")});
+  const auto none = pupils::copyForPupils(missing, true);
+  EXPECT_TRUE(none.made.isEmpty());
+  EXPECT_EQ(none.error, QStringLiteral("Le fichier « %1 » ne peut pas être lu : aucune copie n'est faite.")
+                            .arg(qpath(f.dir.path() / "absent.doc")));
+  EXPECT_TRUE(fileTree(f.destination).empty());
+
+  const auto outcome = pupils::copyForPupils(f.plan({QStringLiteral(" A"), kLongLabel, QStringLiteral(" B")}), true);
+  EXPECT_EQ(outcome.made, QStringList({QStringLiteral("fiche_ A")}));
+  EXPECT_EQ(outcome.error, QStringLiteral("La copie « %1 » n'a pas pu être écrite : la duplication s'arrête là.")
+                               .arg(qpath(f.destination) + QStringLiteral("/fiche_") + kLongLabel + QStringLiteral(".docx")));
+  EXPECT_EQ(fileTree(f.destination), (FileTree{{"fiche_ A.docx", f.bytes}}));
+}
+
+// ---- 1000 mots ----------------------------------------------------------------------------
+
+TEST(GroupFiles, StemFollowsTheLastGroupNumber) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"GROUPE02.PAR", "GROUPE03"}, {"", "GROUPE01"},          {"GROUPE09.dat", "GROUPE10"},
+      {"GROUPE10.par", "GROUPE11"}, {"GROUPE5.dat", "GROUPE06"}, {"notes.txt", "GROUPE01"},
+      {"GROUPE99.PAR", "GROUPE100"},
+  };
+  for (const auto& [last, stem] : cases) EXPECT_EQ(pupils::nextGroupStem(QString::fromUtf8(last)), QString::fromUtf8(stem)) << last;
+}
+
+TEST(GroupFiles, NamesFileRecordsAsHex) {
+  const std::pair<QStringList, const char*> cases[] = {
+      // A, B, C ticked: C first, then A, B.
+      {{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")},
+       "432020202020202020202020202020202020"
+       "412020202020202020202020202020202020"
+       "422020202020202020202020202020202020"},
+      {{QStringLiteral(" DUPONT Jean")}, "204455504f4e54204a65616e202020202020"},
+      // 25 characters keep their first 18; 5 get 13 blanks.
+      {{QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"), QStringLiteral("Zélie")},
+       "5ae96c696520202020202020202020202020"
+       "4142434445464748494a4b4c4d4e4f505152"},
+      // Windows-1252, a character outside it one "?".
+      {{QStringLiteral("€ Łukasz")}, "80203f756b61737a20202020202020202020"},
+      {{}, ""},
+  };
+  for (const auto& [labels, hex] : cases) {
+    EXPECT_EQ(pupils::namesFileBytes(labels).toHex(), QByteArray(hex)) << labels.join(',').toStdString();
+  }
+}
+
+TEST(GroupFiles, WritesBothFilesAndSeesThemExisting) {
+  TempDir dir;
+  const auto files = pupils::groupFiles(qpath(dir.path()), QStringLiteral("GROUPE03"));
+  EXPECT_FALSE(pupils::groupFilesExist(files));
+  EXPECT_EQ(pupils::writeGroupFiles(files, {QStringLiteral("A"), QStringLiteral("B")}, QStringLiteral("CM2 Léa")), QString());
+  EXPECT_EQ(fileTree(dir.path()),
+            (FileTree{{"GROUPE03.dat", "B" + std::string(17, ' ') + "A" + std::string(17, ' ')},
+                      {"GROUPE03.par", "CM2 L\xe9" "a\r\n-\r\n 0 \r\n"}}));
+  EXPECT_TRUE(pupils::groupFilesExist(files));
+  for (const char* one : {"GROUPE04.dat", "GROUPE05.par"}) {
+    writeFile(dir.path() / one, "x");
+    EXPECT_TRUE(pupils::groupFilesExist(pupils::groupFiles(qpath(dir.path()), QString::fromUtf8(one).left(8)))) << one;
+  }
+  const auto nowhere = pupils::groupFiles(qpath(dir.path() / "absent"), QStringLiteral("GROUPE01"));
+  EXPECT_EQ(pupils::writeGroupFiles(nowhere, {QStringLiteral("A")}, QStringLiteral("g")),
+            QStringLiteral("Le fichier « %1 » n'a pas pu être écrit : le groupe n'est pas créé.").arg(nowhere.names));
+}
+
+// ---- J'écoute puis j'écris ----------------------------------------------------------------
+
+TEST(ClassFolder, ThreeDocumentsPerPupil) {
+  TempDir dir;
+  QStringList told;
+  const auto outcome = pupils::makeClassFolder(qpath(dir.path() / "CM2"),
+                                               {QStringLiteral(" Durand"), QStringLiteral("a/b"), QStringLiteral(" Durand")},
+                                               [&told](const QString& t) { told << t; });
+  EXPECT_EQ(outcome, pupils::ClassOutcome::Created);
+  EXPECT_TRUE(told.isEmpty());
+  EXPECT_EQ(fileTree(dir.path()),
+            (FileTree{{"CM2", kDir}, {"CM2/ Durand.txt", kDoc}, {"CM2/ Durand_Detail.txt", kDoc}, {"CM2/ Durand_Exos.txt", kDoc},
+                      {"CM2/a_b.txt", kDoc}, {"CM2/a_b_Detail.txt", kDoc}, {"CM2/a_b_Exos.txt", kDoc}}));
+}
+
+TEST(ClassFolder, ExistingFolderIsLeftUntouched) {
+  TempDir dir;
+  fs::create_directories(dir.path() / "CM2");
+  writeFile(dir.path() / "CM2" / " Durand.txt", "bilan");
+  QStringList told;
+  EXPECT_EQ(pupils::makeClassFolder(qpath(dir.path() / "CM2"), {QStringLiteral(" Durand"), QStringLiteral(" Petit")},
+                                    [&told](const QString& t) { told << t; }),
+            pupils::ClassOutcome::FolderExisted);
+  EXPECT_TRUE(told.isEmpty());
+  EXPECT_EQ(fileTree(dir.path()), (FileTree{{"CM2", kDir}, {"CM2/ Durand.txt", "bilan"}}));
+}
+
+TEST(ClassFolder, RefusedNamesAreToldAndAFailureStops) {
+  TempDir dir;
+  QStringList told;
+  EXPECT_EQ(pupils::makeClassFolder(qpath(dir.path() / "C"), {QStringLiteral(".."), QStringLiteral(" A"), kLongLabel, QStringLiteral(" B")},
+                                    [&told](const QString& t) { told << t; }),
+            pupils::ClassOutcome::Stopped);
+  EXPECT_EQ(fileTree(dir.path()),
+            (FileTree{{"C", kDir}, {"C/ A.txt", kDoc}, {"C/ A_Detail.txt", kDoc}, {"C/ A_Exos.txt", kDoc}}));
+  EXPECT_EQ(told, QStringList({pupils::refusedNameMessage(QStringLiteral("..")),
+                               pupils::stoppedMessage(qpath(dir.path() / "C") + QStringLiteral("/") + kLongLabel + QStringLiteral(".txt"))}));
+}
+
+}  // namespace
