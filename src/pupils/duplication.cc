@@ -18,6 +18,13 @@ DuplicationPlan planCopies(const QString& source, const QString& destination, co
                            const QStringList& labels) {
   DuplicationPlan plan;
   plan.source = source;
+  QFile file(source);
+  if (file.open(QIODevice::ReadOnly)) plan.bytes = file.readAll();
+  if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+    plan.bytes.clear();
+    plan.error = QStringLiteral("Le fichier « %1 » ne peut pas être lu : aucune copie n'est faite.").arg(source);
+    return plan;
+  }
   const QString extension = splitFileName(source.section(QLatin1Char('/'), -1)).extension;
   QSet<QString> seen;
   plan.targets.reserve(labels.size());
@@ -35,20 +42,11 @@ DuplicationPlan planCopies(const QString& source, const QString& destination, co
 
 DuplicationOutcome copyForPupils(const DuplicationPlan& plan, bool replaceExisting) {
   DuplicationOutcome outcome;
-  QFile source(plan.source);
-  if (!source.open(QIODevice::ReadOnly)) {
-    outcome.error = QStringLiteral("Le fichier « %1 » ne peut pas être lu : aucune copie n'est faite.")
-                        .arg(plan.source);
+  if (!plan.error.isEmpty()) {
+    outcome.error = plan.error;
     return outcome;
   }
-  const QByteArray bytes = source.readAll();
-  if (source.error() != QFileDevice::NoError) {
-    outcome.error = QStringLiteral("Le fichier « %1 » ne peut pas être lu : aucune copie n'est faite.")
-                        .arg(plan.source);
-    return outcome;
-  }
-  source.close();
-
+  const QByteArray& bytes = plan.bytes;
   QSet<QString> madeHere;
   for (const CopyTarget& target : plan.targets) {
     if (!madeHere.contains(target.path) && !replaceExisting && QFile::exists(target.path)) continue;

@@ -25,12 +25,15 @@ struct CopyTarget {
 
 struct DuplicationPlan {
   QString source;                   // the file to copy
+  QByteArray bytes;                 // its content, read once
+  QString error;                    // why it cannot be read; empty when it was read
   std::vector<CopyTarget> targets;  // one per ticked pupil, in list order
   int existing = 0;                 // distinct targets already present before the copies
 };
 
-// The copies to make into `destination` for the ticked `labels`. Each name is made safe as a
-// whole (prefix, "_", label, extension); the list shows it as made, without extension.
+// Reads the source and names the copies to make into `destination` for the ticked `labels`.
+// Each name is made safe as a whole (prefix, "_", label, extension); the list shows it as
+// made, without extension.
 DuplicationPlan planCopies(const QString& source, const QString& destination, const QString& prefix,
                            const QStringList& labels);
 
@@ -39,7 +42,7 @@ struct DuplicationOutcome {
   QString error;     // the French message of the failure that stopped the copies; empty if none
 };
 
-// Reads the source once and writes each copy whole. A file present before the copies
+// Writes each copy whole (nothing when the source could not be read). A file present before the copies
 // started is replaced only when `replaceExisting`, else left as it is; a copy made earlier in
 // the same run (two pupils of one label) is simply written again. Stops at the first copy
 // that cannot be written.

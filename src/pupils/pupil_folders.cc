@@ -32,8 +32,11 @@ class ItemMaker {
         madeHere_.insert(path);
         return true;
       case Made::Existed:
-        // A second pupil of the same label finds the document of the first: nothing was kept.
-        if (!madeHere_.contains(path)) ++outcome_.keptDocuments;
+        // A second pupil of the same label finds the document of the first, or the same kept one.
+        if (!madeHere_.contains(path) && !kept_.contains(path)) {
+          kept_.insert(path);
+          ++outcome_.keptDocuments;
+        }
         return true;
       case Made::Failed:
         return stop(path);
@@ -51,6 +54,7 @@ class ItemMaker {
   const Tell& tell_;
   FolderOutcome& outcome_;
   QSet<QString> madeHere_;
+  QSet<QString> kept_;
 };
 
 }  // namespace

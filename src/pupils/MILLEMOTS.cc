@@ -1,0 +1,99 @@
+#include "pupils/MILLEMOTS.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "jet/error.h"
+#include "platform/drive_lists.h"
+#include "platform/services.h"
+#include "pupils/group_files.h"
+#include "pupils/pupil_picker.h"
+#include "pupils/window_parts.h"
+
+namespace pupils {
+
+MILLEMOTS::MILLEMOTS(QWidget* parent) : app::Window(parent) {
+  setObjectName(QStringLiteral("MILLEMOTS"));
+  setWindowTitle(QStringLiteral("exporter vers 1000 mots"));
+  picker = new PupilPicker({"Liste des élèves ", "Cochez les élèves à inscrire dans 1000 mots", kBaseMenu, kTextMenu,
+                            /*listHiddenAtLoad=*/false, /*keepGridLabels=*/true},
+                           this);
+  Label5 = makeLabel(this, "Label5", QStringLiteral("Exportation vers le logiciel \"1000 Mots\""));
+  QVBoxLayout* side = frameWindow(this, picker, Label5);
+
+  Label3 = makeLabel(this, "Label3",
+                     QStringLiteral("Choisissez le répertoire de destination (par défaut c'est à :C:\\educampa\\_groupes)"));
+  Drive1 = new platform::DriveList(this);
+  Drive1->setObjectName(QStringLiteral("Drive1"));
+  Dir1 = new platform::FolderList(this);
+  Dir1->setObjectName(QStringLiteral("Dir1"));
+  File1 = new platform::FileList(this);
+  File1->setObjectName(QStringLiteral("File1"));
+  Text1 = makeText(this, "Text1", QStringLiteral("groupe10"));
+  Text1->hide();
+  Label6 = makeLabel(this, "Label6", QStringLiteral("Choisissez un nom pour ce groupe"));
+  Text2 = makeText(this, "Text2", QStringLiteral("Text2"));
+  cr_fichier = makeGreenButton(this, "cr_fichier", QStringLiteral("Créer la liste d'élèves dans 1000 mots"));
+  retour = makeButton(this, "retour", QStringLiteral("retour"));
+  side->addWidget(Label3);
+  side->addWidget(Drive1);
+  side->addWidget(Dir1, 2);
+  side->addWidget(File1, 1);
+  side->addWidget(Label6);
+  side->addWidget(Text2);
+  side->addWidget(cr_fichier);
+  side->addWidget(retour);
+
+  platform::pairDriveAndFolder(Drive1, Dir1);
+  connect(Dir1, &platform::FolderList::Change, this, [this] { folderChanged(); });
+  connect(cr_fichier, &QPushButton::clicked, this, [this] { createGroup(); });
+  connect(retour, &QPushButton::clicked, this, [] { returnToMainWindow<MILLEMOTS>(); });
+  // The file list opens on the folder list's folder; the stem waits for a change of folder.
+  if (!Dir1->Path().isEmpty()) {
+    try {
+      File1->setPath(Dir1->Path());
+    } catch (const jet::Error&) {
+      // Nothing to list: the list stays empty until the user picks a folder.
+    }
+  }
+}
+
+void MILLEMOTS::onLoad() { picker->fillFromActiveBase(); }
+
+void MILLEMOTS::folderChanged() {
+  try {
+    File1->setPath(Dir1->Path());
+  } catch (const jet::Error& e) {
+    if (e.number() != platform::kDriveNotReady) throw;
+    platform::handleDriveNotReady(*Drive1, *Dir1);
+    return;
+  }
+  const int count = File1->ListCount();
+  const QString stem = nextGroupStem(count > 0 ? File1->List(count - 1) : QString());
+  Text1->setText(stem);
+  Text2->setText(stem);
+}
+
+void MILLEMOTS::createGroup() {
+  platform::Services& ui = platform::services();
+  const QStringList labels = picker->tickedLabels();
+  if (labels.isEmpty()) {
+    ui.messageBox(QString::fromUtf8(kNoPupilTicked));
+    return;
+  }
+  if (Dir1->Path().isEmpty()) {
+    ui.messageBox(QStringLiteral("Choisissez d'abord le dossier de destination."));
+    return;
+  }
+  const GroupFiles files = groupFiles(Dir1->Path(), Text1->text());
+  if (groupFilesExist(files) &&
+      ui.messageBox(replaceGroupQuestion(Text1->text()), {}, platform::Buttons::YesNo, platform::Icon::Question) !=
+          platform::kYes)
+    return;
+  const QString error = writeGroupFiles(files, labels, Text2->text());
+  ui.messageBox(error.isEmpty() ? QString::fromUtf8(kGroupCreated) : error);
+}
+
+}  // namespace pupils

@@ -1,0 +1,64 @@
+#include "pupils/jpj_liste.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/drive_lists.h"
+#include "platform/services.h"
+#include "pupils/class_folder.h"
+#include "pupils/pupil_picker.h"
+#include "pupils/window_parts.h"
+
+namespace pupils {
+
+jpj_liste::jpj_liste(QWidget* parent) : app::Window(parent) {
+  setObjectName(QStringLiteral("jpj_liste"));
+  setWindowTitle(QStringLiteral("exporter vers Jecoutepuisjecris"));
+  // The labels of the main window's list are built again from DataGrid at creation.
+  picker = new PupilPicker({"Liste des élèves ", "Cochez les élèves à inscrire dans JPJ", kBaseMenu, kTextMenu,
+                            /*listHiddenAtLoad=*/false, /*keepGridLabels=*/false},
+                           this);
+  Label5 = makeLabel(this, "Label5", QStringLiteral("Exportation vers le logiciel \" J'écoute puis  j'écris\""));
+  QVBoxLayout* side = frameWindow(this, picker, Label5);
+
+  Label3 = makeLabel(this, "Label3",
+                     QStringLiteral("Choisissez le répertoire de destination (par défaut c'est à "
+                                    ":C:\\zudurudi\\jecoutepuisjecris\\_bilans )"));
+  Drive1 = new platform::DriveList(this);
+  Drive1->setObjectName(QStringLiteral("Drive1"));
+  Dir1 = new platform::FolderList(this);
+  Dir1->setObjectName(QStringLiteral("Dir1"));
+  Label4 = makeLabel(this, "Label4", QStringLiteral("Nommez la classe ou le groupe "));
+  Text1 = makeText(this, "Text1", QStringLiteral("Groupe N° 1"));
+  cr_dossier = makeGreenButton(this, "cr_dossier", QStringLiteral("Créer la liste d'élèves dans J'écoutepuisjecris"));
+  retour = makeButton(this, "retour", QStringLiteral("retour"));
+  side->addWidget(Label3);
+  side->addWidget(Drive1);
+  side->addWidget(Dir1, 1);
+  side->addWidget(Label4);
+  side->addWidget(Text1);
+  side->addWidget(cr_dossier);
+  side->addWidget(retour);
+
+  platform::pairDriveAndFolder(Drive1, Dir1);
+  connect(cr_dossier, &QPushButton::clicked, this, [this] { createClass(); });
+  connect(retour, &QPushButton::clicked, this, [] { returnToMainWindow<jpj_liste>(); });
+}
+
+void jpj_liste::onLoad() { picker->fillFromActiveBase(); }
+
+void jpj_liste::createClass() {
+  platform::Services& ui = platform::services();
+  if (Dir1->Path().isEmpty()) {
+    ui.messageBox(QStringLiteral("Choisissez d'abord le dossier de destination."));
+    return;
+  }
+  const ClassOutcome outcome = makeClassFolder(childPath(Dir1->Path(), Text1->text()), picker->tickedLabels(),
+                                               [&ui](const QString& text) { ui.messageBox(text); });
+  if (outcome == ClassOutcome::FolderExisted) ui.messageBox(QString::fromUtf8(kClassFolderExists));
+  if (outcome == ClassOutcome::Created) ui.messageBox(QString::fromUtf8(kClassCreated));
+}
+
+}  // namespace pupils
