@@ -667,8 +667,10 @@ TEST_F(PupilWindowsTest, ClassFolderHoldsThreeDocumentsPerTickedPupil) {
   setFolder(w, "Dir1", dir_.path());
   find<QLineEdit>(w, "Text1")->setText(QStringLiteral("CM2 A"));
   tick(w, {0, 2});
-  // The labels of the main window's list are read from DataGrid when the documents are made.
+  // The labels of the main window's list are read from DataGrid when the documents are made;
+  // a text file dialog given up leaves the list where it came from.
   app::shared().dataGrid.at(2, 1) = QStringLiteral("Zoé-Lou");
+  find<QAction>(w, "mnufichiertexte")->trigger();
   click(w, "cr_dossier");
   EXPECT_EQ(ui_.messageTexts(), QStringList{kClassMade});
   EXPECT_EQ(fileTree(dir_.path()),
