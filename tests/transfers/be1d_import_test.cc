@@ -282,6 +282,30 @@ TEST(Be1dAppend, IntoTheSampleOrvalineBaseReadBackTwice) {
   EXPECT_THAT(exported[156].toStdString(), HasSubstr("\"N'Diaye\",\"Aïcha\",\"09/02/24 00:00:00\",156,"));
 }
 
+TEST(Be1dAppend, TheSampleExtractsIntoTheSampleBase) {
+  testsupport::TempDir tmp;
+  writeSampleBases(tmp.path());
+  app::TextGrid pupils, guardians, conv;
+  const ExtractLoad p = fillExtractGrid(readItems(qpath(tmp.path() / "BE1D" / "extraction_eleves.csv")), pupils);
+  const ExtractLoad g = fillExtractGrid(readItems(qpath(tmp.path() / "BE1D" / "extraction_responsables.csv")), guardians);
+  ASSERT_EQ(p.rows, 31);
+  convertRows(pupils, p.rows, conv);
+  mergeGuardians(guardians, g.rows, conv, p.rows);
+  int twoGuardians = 0;
+  for (int r = 1; r < p.rows; ++r) {
+    EXPECT_NE(conv.at(r, 12), QStringLiteral("-")) << "row " << r << " has no guardian";
+    EXPECT_THAT(conv.at(r, 6).toStdString(), ::testing::AnyOf("F", "M"));
+    if (conv.at(r, 17) != QStringLiteral("-")) ++twoGuardians;
+  }
+  EXPECT_GE(twoGuardians, 10);
+  const fs::path base = tmp.path() / "ORVALINE" / "ORVALINE.MDB";
+  const TargetScan scan = scanTarget(qpath(base));
+  EXPECT_EQ(duplicateWarnings(scan, conv, p.rows).size(), 1);
+  const AppendOutcome out = appendImport(qpath(base), QStringLiteral("enfants"), conv, p.rows, scan.highest);
+  ASSERT_TRUE(out.done) << out.message.toStdString();
+  EXPECT_EQ(readTable(base, QStringLiteral("enfants"), 3).size(), 180u);
+}
+
 TEST(Be1dAppend, NumbersAbove32767AndAnEmptyTable) {
   struct Case {
     const char* what;

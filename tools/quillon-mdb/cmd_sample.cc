@@ -1,10 +1,12 @@
-// sample DIR [--pupils N] and templates DIR: the sample bases and the template bases.
+// sample DIR [--pupils N] and templates DIR: the sample bases (with the files the transfers
+// start from) and the template bases.
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "command.h"
 #include "sample_bases.h"
+#include "sample_extracts.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ int runSample(const std::vector<std::string>& args) {
     return 2;
   }
   sample::writeSamples(dir, pupils);
+  sample::writeTransferSamples(dir, pupils);
   return 0;
 }
 
