@@ -8,6 +8,8 @@ PACKAGES=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev libbe
   libclang-rt-14-dev fonts-dejavu-core)
 # pdftotext reads the nomenclature document back in its test.
 PACKAGES+=(poppler-utils)
+# xmllint checks that the Base élèves export files are well-formed.
+PACKAGES+=(libxml2-utils)
 
 install_missing() {
   local missing=()

@@ -1,0 +1,209 @@
+#include "baseeleves/coding.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <algorithm>
+#include <array>
+
+#include "jet/vb_text.h"
+
+namespace baseeleves {
+
+namespace {
+
+const QString kEmpty;
+
+std::function<QDate()>& clock() {
+  static std::function<QDate()> c;
+  return c;
+}
+
+QString pad3(const QString& part) { return part.size() >= 3 ? part : QString(3 - part.size(), u'0') + part; }
+
+bool isDateSeparator(QChar c) { return c == u'/' || c == u'-' || c == u'.'; }
+
+}  // namespace
+
+QString levelCode(const QString& level) {
+  static const std::array<QString, 9> names = {
+      QStringLiteral("TPS"), QStringLiteral("PS"),  QStringLiteral("MS"),  QStringLiteral("GS"),  QStringLiteral("CP"),
+      QStringLiteral("CE1"), QStringLiteral("CE2"), QStringLiteral("CM1"), QStringLiteral("CM2"),
+  };
+  for (size_t i = 0; i < names.size(); ++i)
+    if (level == names[i]) return QString::number(i + 1);
+  return level;
+}
+
+QString isoDate(const QString& value) {
+  // A time alone reads as a date for VB (30/12/1899); it is no date of birth or of entry.
+  if (std::none_of(value.begin(), value.end(), isDateSeparator)) return value;
+  const std::optional<jet::DateTime> date = jet::parseVbDate(value.toStdString());
+  if (!date) return value;
+  // "dd/mm/yyyy" first, as VB writes a date.
+  const QString text = QString::fromStdString(jet::vbDateText(*date));
+  if (text.size() < 10 || text[2] != u'/' || text[5] != u'/') return value;
+  return text.mid(6, 4) + u'-' + text.mid(3, 2) + u'-' + text.left(2);
+}
+
+QString schoolYear(const QDate& day) {
+  return QString::number(day.month() >= 9 ? day.year() : day.year() - 1);
+}
+
+QDate today() { return clock() ? clock()() : QDate::currentDate(); }
+
+void setClock(std::function<QDate()> c) { clock() = std::move(c); }
+
+QString communeKey(const QString& name) {
+  QString key = name;
+  key.replace(u' ', u'-');
+  return key;
+}
+
+std::vector<QString> gatherBirthCommunes(const app::TextGrid& grid, int field, int rowCount) {
+  // The names gathered, each followed by ";": a name found anywhere inside is not added. The
+  // set of whole names answers the common case (the same commune again) without a search.
+  QString gathered;
+  QSet<QString> seen;
+  std::vector<QString> names;
+  for (int r = 0; r < rowCount; ++r) {
+    const QString name = grid.at(r, field).trimmed();
+    if (name.isEmpty() || seen.contains(name) || gathered.contains(name)) continue;
+    seen.insert(name);
+    gathered += name + u';';
+    // A name holding ";" stands for as many pieces as the gathered text splits it into.
+    for (const QString& piece : name.split(u';')) names.push_back(communeKey(piece));
+  }
+  return names;
+}
+
+QString communeCode(const QString& departement, const QString& number) { return pad3(departement) + pad3(number); }
+
+CommuneLine parseCommuneLine(const QString& item) {
+  const QStringList parts = item.split(u';');
+  if (parts.size() < 3) return {};
+  return {parts[0], communeCode(parts[1], parts[2])};
+}
+
+NomenclatureCoding::NomenclatureCoding() : rowCommuneCode_(app::kGridRows), rowDepartementCode_(app::kGridRows) {}
+
+bool NomenclatureCoding::valid(int record) { return record >= 0 && record < app::kGridRows; }
+
+const QString& NomenclatureCoding::communeCodeOf(int record) const {
+  return valid(record) ? rowCommuneCode_[record] : kEmpty;
+}
+
+const QString& NomenclatureCoding::departementCodeOf(int record) const {
+  return valid(record) ? rowDepartementCode_[record] : kEmpty;
+}
+
+void NomenclatureCoding::setCommuneCode(int record, const QString& code) {
+  if (valid(record)) rowCommuneCode_[record] = code;
+}
+
+void NomenclatureCoding::setDepartementCode(int record, const QString& code) {
+  if (valid(record)) rowDepartementCode_[record] = code;
+}
+
+void NomenclatureCoding::matchCommunes(const app::TextGrid& grid, int field, int rowCount,
+                                       const std::vector<CommuneLine>& communes) {
+  birthCommunes_.clear();
+  QHash<QString, QList<int>> entries;
+  for (const QString& name : gatherBirthCommunes(grid, field, rowCount)) {
+    entries[name].append(static_cast<int>(birthCommunes_.size()));
+    birthCommunes_.push_back({name, {}});
+  }
+  // Where several lines carry one name, the last gives the code.
+  for (const CommuneLine& line : communes) {
+    const auto found = entries.constFind(line.name);
+    if (found == entries.constEnd() || line.name.isEmpty()) continue;
+    for (int i : *found) birthCommunes_[i].code = line.code;
+  }
+  QHash<QString, QString> codeOf;
+  for (const BirthCommune& c : birthCommunes_)
+    if (!c.code.isEmpty()) codeOf.insert(c.name, c.code);
+  for (int r = 0; r < rowCount; ++r) {
+    const QString name = grid.at(r, field).trimmed();
+    const QString code = codeOf.value(communeKey(name));
+    if (!code.isEmpty()) {
+      rowCommuneCode_[r] = code;
+      rowDepartementCode_[r] = code.left(3);
+    } else if (name.isEmpty() || name != rowCommuneCode_[r]) {
+      // A record keeps its codes only while its field still holds the code an earlier coding
+      // put there; a name not found, or another pupil in this row, gets none.
+      rowCommuneCode_[r].clear();
+      rowDepartementCode_[r].clear();
+    }
+  }
+}
+
+CellRule ruleOf(const QString& name) {
+  static const QHash<QString, CellRule> rules = {
+      {QStringLiteral("codeCivilite"), CellRule::Civility},
+      {QStringLiteral("codeSexe"), CellRule::Sex},
+      {QStringLiteral("codePays"), CellRule::Country},
+      {QStringLiteral("codeDepartementNaissance"), CellRule::Departement},
+      {QStringLiteral("codeCommuneNaissance"), CellRule::Commune},
+      {QStringLiteral("dateNaissance"), CellRule::Date},
+      {QStringLiteral("dateInscription"), CellRule::Date},
+      {QStringLiteral("dateEffet"), CellRule::Date},
+      {QStringLiteral("dateMiseEnAttente"), CellRule::Date},
+      {QStringLiteral("numeroResponsable"), CellRule::ResponsibleNumber},
+      {QStringLiteral("numeroInscription"), CellRule::EnrolmentNumber},
+      {QStringLiteral("anneeScolaire"), CellRule::SchoolYear},
+      {QStringLiteral("codeNiveau"), CellRule::Level},
+      {QStringLiteral("codeEtablissement"), CellRule::School},
+  };
+  return rules.value(name, CellRule::None);
+}
+
+QString civilityFor(const QString& sex, const QString& female) {
+  return sex == female ? QStringLiteral("3") : QStringLiteral("1");
+}
+
+QString sexCode(QString sex) {
+  sex.replace(u'M', u'1');
+  sex.replace(u'F', u'2');
+  return sex;
+}
+
+void NomenclatureCoding::run(const ExportLayout& layout, app::TextGrid& grid, int rowCount,
+                             const std::vector<CommuneLine>& communes, const QString& uai, const QString& year) {
+  rowCount = std::clamp(rowCount, 0, app::kGridRows);
+  if (layout.orvaline) {
+    // The values the Orvaline table lacks start from "1", the parental link from "2" (a parent).
+    for (int r = 0; r < rowCount; ++r) {
+      for (int f = 39; f <= 55; ++f) grid.at(r, f) = QStringLiteral("1");
+      grid.at(r, 45) = QStringLiteral("2");
+    }
+  }
+  matchCommunes(grid, layout.birthCommuneField, rowCount, communes);
+
+  std::array<CellRule, kNamedColumns> rules{};
+  for (int c = 0; c < kNamedColumns; ++c) rules[c] = ruleOf(columnNames()[c]);
+  const QString female = QStringLiteral("F");
+  for (int r = 0; r < rowCount; ++r) {
+    for (int c = 0; c < kNamedColumns; ++c) {
+      QString& cell = grid.at(r, layout.columnSource[c]);
+      switch (rules[c]) {
+        case CellRule::None: break;
+        // Seen before the sex column is coded for the pupil, after it for the responsible.
+        case CellRule::Civility: cell = civilityFor(grid.at(r, layout.sexField), female); break;
+        case CellRule::Sex: cell = sexCode(cell); break;
+        case CellRule::Country:
+          cell = rowDepartementCode_[r].isEmpty() ? QString() : QStringLiteral("99100");
+          break;
+        case CellRule::Departement: cell = rowDepartementCode_[r]; break;
+        case CellRule::Commune: cell = rowCommuneCode_[r]; break;
+        case CellRule::Date: cell = isoDate(cell); break;
+        case CellRule::ResponsibleNumber: cell = grid.at(r, layout.pupilNumberField) + uai; break;
+        case CellRule::EnrolmentNumber: cell = grid.at(r, layout.pupilNumberField); break;
+        case CellRule::SchoolYear: cell = year; break;
+        case CellRule::Level: cell = levelCode(cell); break;
+        case CellRule::School: cell = uai; break;
+      }
+    }
+  }
+}
+
+}  // namespace baseeleves

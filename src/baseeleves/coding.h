@@ -1,0 +1,108 @@
+// The national coding of the export table: the INSEE code of each pupil's commune of birth,
+// and the codes of sex, civility, level, dates and identifiers that Base élèves expects. It
+// works on the shared records (DataGrid) through a window's ColumnSource, so that both export
+// windows code the same way.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "app/shared_state.h"
+#include "baseeleves/export_layout.h"
+
+namespace baseeleves {
+
+// A level name ("TPS" to "CM2") becomes its code "1" to "9"; any other text, empty or in
+// other letters or with blanks, stays as it is.
+QString levelCode(const QString& level);
+
+// A date read in day/month/year order written "yyyy-mm-dd"; a value already in that form stays
+// the same, and a value that is not a date (a plain number among them) stays unchanged.
+QString isoDate(const QString& value);
+
+// The starting year of the school year in which `day` falls: a school year begins on
+// 1 September, so "2026" from 1 September 2026 to 31 August 2027.
+QString schoolYear(const QDate& day);
+// The date the coding and the export take as today; tests put in their own clock.
+QDate today();
+void setClock(std::function<QDate()> clock);  // an empty function goes back to the system date
+
+// A commune name as the communes file writes its words: every space replaced by "-".
+QString communeKey(const QString& name);
+
+// The distinct names of the birth-commune field of records 0 to rowCount - 1, trimmed, in the
+// order met, as keys (communeKey). A name that occurs anywhere inside the names gathered
+// before it (DOLE after SAINT-DOLE) is not gathered again; empty names are not gathered.
+std::vector<QString> gatherBirthCommunes(const app::TextGrid& grid, int field, int rowCount);
+
+// One line of the communes file: "NAME;département;number".
+struct CommuneLine {
+  QString name;
+  QString code;  // the département and the number, each padded to three characters: "025527"
+};
+// The commune of one item of the file; an item with fewer than three ";"-parts has no code
+// and gives an empty name.
+CommuneLine parseCommuneLine(const QString& item);
+// "2A" and "4" give "02A004": each part is padded on the left with "0" to three characters.
+QString communeCode(const QString& departement, const QString& number);
+
+// The coding of a window's records, with the codes it found, which the export uses again.
+class NomenclatureCoding {
+ public:
+  NomenclatureCoding();
+
+  struct BirthCommune {
+    QString name;
+    QString code;  // empty until found
+  };
+
+  // Codes records 0 to rowCount - 1 of `grid` as the window `layout` shows them: the
+  // responsible's defaults (Orvaline window), the birth communes looked up in `communes`
+  // (the last line of a name gives its code), then every cell by the rule of its column's
+  // name, in record order and column order.
+  void run(const ExportLayout& layout, app::TextGrid& grid, int rowCount, const std::vector<CommuneLine>& communes,
+           const QString& uai, const QString& year);
+
+  const std::vector<BirthCommune>& birthCommunes() const { return birthCommunes_; }
+  // The codes found for a record's commune of birth (empty when none).
+  const QString& communeCodeOf(int record) const;
+  const QString& departementCodeOf(int record) const;
+  // A code the user typed in the table replaces the one found, for the export.
+  void setCommuneCode(int record, const QString& code);
+  void setDepartementCode(int record, const QString& code);
+
+ private:
+  void matchCommunes(const app::TextGrid& grid, int field, int rowCount, const std::vector<CommuneLine>& communes);
+  static bool valid(int record);
+
+  std::vector<BirthCommune> birthCommunes_;
+  std::vector<QString> rowCommuneCode_;
+  std::vector<QString> rowDepartementCode_;
+};
+
+// The coding of one cell, by its column's name, as the coding and the export apply it.
+enum class CellRule {
+  None,
+  Civility,
+  Sex,
+  Country,
+  Departement,
+  Commune,
+  Date,
+  ResponsibleNumber,
+  EnrolmentNumber,
+  SchoolYear,
+  Level,
+  School,
+};
+CellRule ruleOf(const QString& columnName);
+
+// The pupil's civility from the sex field as it stands: "3" for exactly "F" (coding) or "2"
+// (export, after the coding), else "1".
+QString civilityFor(const QString& sex, const QString& female);
+// Sex "M" gives "1", "F" gives "2", letter by letter.
+QString sexCode(QString sex);
+
+}  // namespace baseeleves

@@ -1,0 +1,229 @@
+#include "baseeleves/xml_export.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace baseeleves {
+
+namespace {
+
+struct XmlFile {
+  const char* baseName;
+  const char* root;
+  const char* record;
+  std::vector<int> columns;  // export columns, in the order of the record's elements
+  const char* doneMessage;
+};
+
+enum FileOrder { kPupils, kResponsibles, kEnrolments, kSchoolEnrolments };
+
+const std::vector<XmlFile>& xmlFiles() {
+  static const std::vector<XmlFile> files = {
+      {"eleves", "eleves", "eleve", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, "Exportation liste élèves terminée"},
+      {"responsables", "responsables", "responsable", {0, 12, 13, 14, 15, 16, 17, 18, 19, 20},
+       "Exportation liste Responsables terminée"},
+      {"inscriptions", "inscriptions", "inscription", {0, 21, 22, 23, 24, 25, 26, 27},
+       "Exportation liste Inscriptions terminée"},
+      // The last message repeats the third one.
+      {"inscriptionsEcoles", "inscriptionsEcoles", "inscriptionsEcole", {0, 21, 28},
+       "Exportation liste Inscriptions terminée"},
+  };
+  return files;
+}
+
+void startTag(QByteArray& out, const QByteArray& name) { out += '<' + name + '>'; }
+void endTag(QByteArray& out, const QByteArray& name) { out += "</" + name + '>'; }
+
+bool allowedControl(char32_t c) { return c == 0x9 || c == 0xA || c == 0xD; }
+
+// The value of element `column` of record `r` after the file's rule; the rule's result goes
+// back into DataGrid.
+void applyRule(const ExportJob& job, int file, int column, int r) {
+  const QString& name = columnNames()[column];
+  QString& cell = job.grid.at(r, job.layout.columnSource[column]);
+  const QString& pupilNumber = job.grid.at(r, job.layout.pupilNumberField);
+  switch (file) {
+    case kPupils:
+      if (name == QLatin1String("dateNaissance")) {
+        if (job.layout.orvaline) cell = isoDate(cell);
+      } else if (name == QLatin1String("codeSexe")) {
+        cell = sexCode(cell);
+      } else if (name == QLatin1String("codeCivilite")) {
+        // After the coding the sex field holds "1" or "2".
+        cell = civilityFor(job.grid.at(r, job.layout.sexField), QStringLiteral("2"));
+      } else if (name == QLatin1String("codeCommuneNaissance")) {
+        cell = job.coding.communeCodeOf(r);
+      } else if (name == QLatin1String("codeDepartementNaissance")) {
+        cell = job.coding.departementCodeOf(r);
+      } else if (name == QLatin1String("codePays")) {
+        cell = QStringLiteral("99100");
+      }
+      break;
+    case kResponsibles:
+      if (name == QLatin1String("numeroResponsable")) cell = pupilNumber + job.uai;
+      break;
+    case kEnrolments:
+      if (name == QLatin1String("anneeScolaire")) {
+        cell = job.year;
+      } else if (ruleOf(name) == CellRule::Date) {
+        cell = isoDate(cell);
+      } else if (name == QLatin1String("codeNiveau")) {
+        cell = levelCode(cell);
+      }
+      break;
+    case kSchoolEnrolments:
+      if (name == QLatin1String("numeroInscription")) {
+        cell = pupilNumber;
+      } else if (name == QLatin1String("codeEtablissement")) {
+        cell = job.uai;
+      }
+      break;
+  }
+}
+
+// The whole text of one file; empty values are asked for on the way.
+QByteArray fileText(const ExportJob& job, int file) {
+  const XmlFile& spec = xmlFiles()[file];
+  const QByteArray root(spec.root);
+  const QByteArray record(spec.record);
+  QByteArray out = xmlDeclaration();
+  startTag(out, root);
+  for (int r = 0; r < std::min(job.rowCount, app::kGridRows); ++r) {
+    startTag(out, record);
+    for (int column : spec.columns) {
+      applyRule(job, file, column, r);
+      QString& cell = job.grid.at(r, job.layout.columnSource[column]);
+      const QString& name = columnNames()[column];
+      if (cell.isEmpty()) {
+        cell = platform::services().inputBox(
+            job.grid.at(r, 0) + QStringLiteral("   ") + job.grid.at(r, 1) + QStringLiteral("    ") + name,
+            QStringLiteral("Saisie des données manquantes"));
+      }
+      const QByteArray element = name.toLatin1();
+      startTag(out, element);
+      out += xmlCharacterData(cell);
+      endTag(out, element);
+    }
+    endTag(out, record);
+  }
+  endTag(out, root);
+  return out;
+}
+
+void reportFailure(const QString& what, const QStringList& written) {
+  QString text = what + QStringLiteral(" L'exportation est arrêtée.");
+  if (written.isEmpty()) {
+    text += QStringLiteral(" Aucun fichier n'a été écrit.");
+  } else {
+    QStringList names;
+    for (const QString& path : written) names << QFileInfo(path).fileName();
+    text += QStringLiteral(" Les fichiers déjà écrits sont conservés : %1.").arg(names.join(QStringLiteral(", ")));
+  }
+  platform::services().messageBox(text, {}, platform::Buttons::Ok, platform::Icon::Critical);
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+  // Whole or not at all: a file that fails half-way leaves no truncated copy behind.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+}  // namespace
+
+QByteArray xmlDeclaration() {
+  const char quote = '"';
+  return QByteArray("<?xml version=") + quote + "1.0" + quote + " encoding =" + quote + "ISO-8859-1" + quote +
+         "?>\r\n";
+}
+
+QByteArray xmlCharacterData(const QString& value) {
+  QByteArray out;
+  out.reserve(value.size());
+  const qsizetype n = value.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    char32_t c = value[i].unicode();
+    if (QChar::isHighSurrogate(c) && i + 1 < n && value[i + 1].isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(static_cast<char16_t>(c), value[i + 1].unicode());
+      ++i;
+    } else if (QChar::isSurrogate(c)) {
+      continue;
+    }
+    if ((c < 0x20 && !allowedControl(c)) || c == 0xFFFE || c == 0xFFFF) continue;
+    if (c == u'&') {
+      out += "&amp;";
+    } else if (c == u'<') {
+      out += "&lt;";
+    } else if (c == u'>' && out.endsWith("]]")) {
+      out += "&gt;";
+    } else if (c == 0xA || c == 0xD || c > 0xFF) {
+      out += "&#" + QByteArray::number(static_cast<uint>(c)) + ';';
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+QString exportFolder(const QString& baseFolder) { return QDir(baseFolder).filePath(QStringLiteral("exports BE")); }
+
+QStringList exportFileNames(const QString& uai) {
+  QStringList names;
+  for (const XmlFile& f : xmlFiles()) names << QString::fromLatin1(f.baseName) + uai + QStringLiteral(".xml");
+  return names;
+}
+
+ExportResult exportFiles(const ExportJob& job) {
+  platform::Services& ui = platform::services();
+  ExportResult result;
+  const QString folder = exportFolder(job.baseFolder);
+  QStringList paths;
+  for (const QString& name : exportFileNames(job.uai)) paths << QDir(folder).filePath(name);
+
+  QStringList existing;
+  for (const QString& path : paths)
+    if (QFileInfo::exists(path)) existing << QFileInfo(path).fileName();
+  if (!existing.isEmpty()) {
+    const int answer = ui.messageBox(
+        QStringLiteral("Ces fichiers d'une exportation précédente existent déjà dans le dossier « %1 » :\n%2\n"
+                       "Voulez-vous les remplacer ?")
+            .arg(QDir::toNativeSeparators(folder), existing.join(u'\n')),
+        {}, platform::Buttons::YesNo, platform::Icon::Question);
+    if (answer != platform::kYes) return result;
+  }
+
+  const auto select = [&job](int step) {
+    if (job.selectStep) job.selectStep(step);
+  };
+  select(4);
+  for (int file = 0; file < static_cast<int>(xmlFiles().size()); ++file) {
+    if (file == kPupils && !QDir().mkpath(folder)) {
+      reportFailure(QStringLiteral("Le dossier « %1 » ne peut pas être créé.").arg(QDir::toNativeSeparators(folder)),
+                    result.written);
+      return result;
+    }
+    const QByteArray text = fileText(job, file);
+    if (!writeFile(paths[file], text)) {
+      reportFailure(
+          QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(QDir::toNativeSeparators(paths[file])),
+          result.written);
+      return result;
+    }
+    result.written << paths[file];
+    ui.messageBox(QString::fromUtf8(xmlFiles()[file].doneMessage));
+    select(5 + file);
+  }
+  ui.messageBox(QStringLiteral("Procédure d'Exportation des données terminée."));
+  result.complete = true;
+  return result;
+}
+
+}  // namespace baseeleves

@@ -1,0 +1,267 @@
+// The national coding on its own: birth communes against a small communes table, levels,
+// dates, sex and civility, and the identifiers, through each window's ColumnSource.
+#include "baseeleves/coding.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "support/scripted_services.h"
+
+namespace {
+
+using baseeleves::CommuneLine;
+using baseeleves::NomenclatureCoding;
+using ::testing::ElementsAre;
+
+// The communes file as the coding takes it. SAINT-VIT comes twice: the last line gives the code.
+std::vector<CommuneLine> communes() {
+  std::vector<CommuneLine> lines;
+  for (const char* item : {"SAINT-VIT;70;999", "BESANCON;25;56", "SAINT-VIT;25;527", "DOLE;39;198",
+                           "SAINT-DOLE;35;257", "AJACCIO;2A;4", "POINTE-A-PITRE;971;20"})
+    lines.push_back(baseeleves::parseCommuneLine(QString::fromLatin1(item)));
+  return lines;
+}
+
+class CodingTest : public ::testing::Test {
+ protected:
+  CodingTest() : grid_(std::make_unique<app::TextGrid>()) {}
+
+  // A standard list (base_eleve_2): one record per commune, pupil numbers 1, 2, ...
+  void standardRecords(const QStringList& birthCommunes) {
+    for (int r = 0; r < birthCommunes.size(); ++r) {
+      grid_->at(r, 0) = QString::number(r + 1);
+      grid_->at(r, 7) = birthCommunes[r];
+    }
+    rows_ = static_cast<int>(birthCommunes.size());
+  }
+  void code(const baseeleves::ExportLayout& layout, const QString& uai = QStringLiteral("0251234A")) {
+    coding_.run(layout, *grid_, rows_, communes(), uai, QStringLiteral("2026"));
+  }
+  QString cell(int r, int f) const { return grid_->at(r, f); }
+
+  std::unique_ptr<app::TextGrid> grid_;
+  int rows_ = 0;
+  NomenclatureCoding coding_;
+};
+
+TEST_F(CodingTest, BirthCommunesAreCodedByTheirExactNationalName) {
+  struct Case {
+    const char* typed;
+    const char* commune;
+    const char* departement;
+    const char* country;
+  };
+  const Case cases[] = {
+      {"SAINT VIT", "025527", "025", "99100"},  // spaces stand for "-"; the last SAINT-VIT line wins
+      {"  SAINT-VIT ", "025527", "025", "99100"},
+      {"BESANCON", "025056", "025", "99100"},
+      {"besancon", "", "", ""},  // case and accents must match the file
+      {"Besançon", "", "", ""},
+      {"AJACCIO", "02A004", "02A", "99100"},
+      {"POINTE A PITRE", "971020", "971", "99100"},
+      {"ATLANTIDE", "", "", ""},
+      {"", "", "", ""},
+  };
+  QStringList typed;
+  for (const Case& c : cases) typed << QString::fromUtf8(c.typed);
+  standardRecords(typed);
+  code(baseeleves::standardLayout());
+  for (int r = 0; r < rows_; ++r) {
+    const Case& c = cases[r];
+    EXPECT_EQ(cell(r, 7), QString::fromLatin1(c.commune)) << c.typed;
+    EXPECT_EQ(cell(r, 6), QString::fromLatin1(c.departement)) << c.typed;
+    EXPECT_EQ(cell(r, 5), QString::fromLatin1(c.country)) << c.typed;
+    EXPECT_EQ(coding_.communeCodeOf(r), QString::fromLatin1(c.commune)) << c.typed;
+    EXPECT_EQ(coding_.departementCodeOf(r), QString::fromLatin1(c.departement)) << c.typed;
+  }
+}
+
+TEST_F(CodingTest, ANameFoundInsideAnEarlierOneIsNotGathered) {
+  // DOLE then SAINT-DOLE: both gathered and coded. SAINT-DOLE then DOLE: DOLE occurs inside
+  // the names gathered, so it is not gathered and its pupils get no code.
+  standardRecords({QStringLiteral("DOLE"), QStringLiteral("SAINT-DOLE"), QStringLiteral("DOLE")});
+  code(baseeleves::standardLayout());
+  EXPECT_EQ(cell(0, 7), QStringLiteral("039198"));
+  EXPECT_EQ(cell(1, 7), QStringLiteral("035257"));
+  EXPECT_EQ(cell(2, 7), QStringLiteral("039198"));
+  ASSERT_EQ(coding_.birthCommunes().size(), 2u);  // the same commune twice is one entry
+
+  grid_ = std::make_unique<app::TextGrid>();
+  standardRecords({QStringLiteral("SAINT DOLE"), QStringLiteral("DOLE")});
+  code(baseeleves::standardLayout());
+  EXPECT_EQ(cell(0, 7), QStringLiteral("035257"));
+  EXPECT_EQ(cell(1, 7), QString());
+  EXPECT_EQ(cell(1, 6), QString());
+  ASSERT_EQ(coding_.birthCommunes().size(), 1u);
+  EXPECT_EQ(coding_.birthCommunes()[0].name, QStringLiteral("SAINT-DOLE"));
+}
+
+TEST_F(CodingTest, ASecondCodingKeepsCodesFoundAndClearsThoseOfOtherPupils) {
+  standardRecords({QStringLiteral("SAINT VIT"), QStringLiteral("AJACCIO")});
+  code(baseeleves::standardLayout());
+  // The birth-commune fields now hold codes, which match no name: the codes stay.
+  code(baseeleves::standardLayout());
+  EXPECT_EQ(cell(0, 7), QStringLiteral("025527"));
+  EXPECT_EQ(cell(1, 6), QStringLiteral("02A"));
+  EXPECT_EQ(cell(1, 5), QStringLiteral("99100"));
+  // Another list in the same rows: a commune not found does not inherit the earlier pupil's code.
+  standardRecords({QStringLiteral("ATLANTIDE"), QStringLiteral("DOLE")});
+  code(baseeleves::standardLayout());
+  EXPECT_EQ(cell(0, 7), QString());
+  EXPECT_EQ(coding_.communeCodeOf(0), QString());
+  EXPECT_EQ(cell(1, 7), QStringLiteral("039198"));
+}
+
+TEST(CommuneLines, PartsArePaddedToThreeCharacters) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"AJACCIO;2A;4", "02A004"},        {"BESANCON;25;56", "025056"}, {"SAINT-VIT;25;527", "025527"},
+      {"BASSE-TERRE;971;5", "971005"}, {"X;1;1;ignored;parts", "001001"},
+  };
+  for (const auto& [item, code] : cases) {
+    const CommuneLine line = baseeleves::parseCommuneLine(QString::fromLatin1(item));
+    EXPECT_EQ(line.code, QString::fromLatin1(code)) << item;
+    EXPECT_EQ(line.name, QString::fromLatin1(item).section(u';', 0, 0)) << item;
+  }
+  // Fewer than three parts: no commune.
+  EXPECT_TRUE(baseeleves::parseCommuneLine(QStringLiteral("PARIS;75")).name.isEmpty());
+  EXPECT_TRUE(baseeleves::parseCommuneLine(QStringLiteral("")).name.isEmpty());
+}
+
+TEST(Levels, OnlyTheNineExactNamesAreCoded) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"TPS", "1"}, {"PS", "2"},     {"MS", "3"},     {"GS", "4"}, {"CP", "5"},  {"CE1", "6"},
+      {"CE2", "7"}, {"CM1", "8"},    {"CM2", "9"},    {" CE1", " CE1"},         {"ce1", "ce1"},
+      {"", ""},     {"CE1 ", "CE1 "}, {"X", "X"},     {"6", "6"},
+  };
+  for (const auto& [level, code] : cases)
+    EXPECT_EQ(baseeleves::levelCode(QString::fromLatin1(level)), QString::fromLatin1(code)) << '"' << level << '"';
+}
+
+TEST(Dates, ReadDayMonthYearAndWriteYearMonthDay) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"01/09/2005", "2005-09-01"},
+      {"1/9/2005", "2005-09-01"},
+      {"31-12-2019", "2019-12-31"},
+      {"03.04.19", "2019-04-03"},
+      {"12/03/2018 00:00:00", "2018-03-12"},
+      {"2005-09-01", "2005-09-01"},  // already in the national form
+      {"29/02/2020", "2020-02-29"},
+      {"31/02/2020", "31/02/2020"},  // not a date: unchanged
+      {"12", "12"},                  // a plain number is no date
+      {"10:30", "10:30"},            // nor a time alone
+      {"inconnue", "inconnue"},
+      {" ", " "},
+      {"", ""},
+  };
+  for (const auto& [value, iso] : cases)
+    EXPECT_EQ(baseeleves::isoDate(QString::fromLatin1(value)), QString::fromLatin1(iso)) << value;
+}
+
+TEST(SchoolYear, BeginsOnTheFirstOfSeptember) {
+  const std::pair<QDate, const char*> cases[] = {
+      {QDate(2026, 9, 1), "2026"},  {QDate(2027, 8, 31), "2026"}, {QDate(2026, 8, 31), "2025"},
+      {QDate(2027, 1, 15), "2026"}, {QDate(2026, 12, 31), "2026"},
+  };
+  for (const auto& [day, year] : cases)
+    EXPECT_EQ(baseeleves::schoolYear(day), QString::fromLatin1(year)) << day.toString(Qt::ISODate).toStdString();
+  baseeleves::setClock([] { return QDate(2030, 10, 2); });
+  EXPECT_EQ(baseeleves::today(), QDate(2030, 10, 2));
+  baseeleves::setClock({});
+  EXPECT_EQ(baseeleves::today(), QDate::currentDate());
+}
+
+// An Orvaline record: number 3, names 0 and 1, sex 6, commune 5, birth 4, entry 2, level 32.
+void orvalinePupil(app::TextGrid& grid, int r, const char* number, const char* sex, const char* level) {
+  grid.at(r, 0) = QStringLiteral("MARTIN");
+  grid.at(r, 1) = QStringLiteral("Léa");
+  grid.at(r, 2) = QStringLiteral("02/09/2024");
+  grid.at(r, 3) = QString::fromLatin1(number);
+  grid.at(r, 4) = QStringLiteral("14/05/2018");
+  grid.at(r, 5) = QStringLiteral("SAINT VIT");
+  grid.at(r, 6) = QString::fromLatin1(sex);
+  grid.at(r, 32) = QString::fromLatin1(level);
+  grid.at(r, 33) = QStringLiteral("2");
+  grid.at(r, 38) = QStringLiteral("-");
+}
+
+TEST_F(CodingTest, OrvalineRecordsGetEveryCodeThroughTheirFields) {
+  orvalinePupil(*grid_, 0, "12", "F", "CE1");
+  orvalinePupil(*grid_, 1, "13", "M", "ce1");
+  // What clicks in the table had left: the coding starts the responsible over.
+  grid_->at(0, 44) = QStringLiteral("3");
+  grid_->at(0, 45) = QStringLiteral("1");
+  grid_->at(0, 46) = QStringLiteral("0");
+  rows_ = 2;
+  code(baseeleves::orvalineLayout());
+
+  struct Expect {
+    int field;
+    const char* first;
+    const char* second;
+  };
+  const Expect expected[] = {
+      {38, "3", "1"},                    // pupil's civility, from the sex as loaded
+      {6, "2", "1"},                     // sex
+      {40, "99100", "99100"},            // country
+      {41, "025", "025"},                // département
+      {5, "025527", "025527"},           // commune of birth, in place of its name
+      {4, "2018-05-14", "2018-05-14"},   // date of birth
+      {43, "120251234A", "130251234A"},  // numeroResponsable: pupil number then UAI
+      {44, "1", "1"},                    // responsible's civility: after the sex was coded
+      {45, "2", "2"},                    // parental link
+      {46, "1", "1"},                    // parental authority
+      {47, "12", "13"},                  // numeroInscription
+      {32, "6", "ce1"},                  // level
+      {33, "2", "2"},                    // cycle, as it was
+      {48, "2026", "2026"},              // school year
+      {2, "2024-09-02", "2024-09-02"},   // the three enrolment dates share the date of entry
+      {52, "0251234A", "0251234A"},      // school
+  };
+  for (const Expect& e : expected) {
+    EXPECT_EQ(cell(0, e.field), QString::fromLatin1(e.first)) << "field " << e.field;
+    EXPECT_EQ(cell(1, e.field), QString::fromLatin1(e.second)) << "field " << e.field;
+  }
+
+  // A second coding: the sex field now holds "1" or "2", so every civility becomes "1".
+  code(baseeleves::orvalineLayout());
+  EXPECT_EQ(cell(0, 38), QStringLiteral("1"));
+  EXPECT_EQ(cell(0, 6), QStringLiteral("2"));
+  EXPECT_EQ(cell(1, 38), QStringLiteral("1"));
+  EXPECT_EQ(cell(1, 6), QStringLiteral("1"));
+  EXPECT_EQ(cell(0, 5), QStringLiteral("025527"));
+}
+
+TEST_F(CodingTest, ResponsibleNumberWithAndWithoutAUai) {
+  standardRecords({QStringLiteral("DOLE")});
+  grid_->at(0, 0) = QStringLiteral("12");
+  grid_->at(0, 28) = QStringLiteral("ancien");
+  code(baseeleves::standardLayout(), QStringLiteral("0251234A"));
+  EXPECT_EQ(cell(0, 12), QStringLiteral("120251234A"));
+  EXPECT_EQ(cell(0, 21), QStringLiteral("12"));
+  EXPECT_EQ(cell(0, 28), QStringLiteral("0251234A"));
+  code(baseeleves::standardLayout(), QString());
+  EXPECT_EQ(cell(0, 12), QStringLiteral("12"));
+  EXPECT_EQ(cell(0, 28), QString());
+}
+
+TEST_F(CodingTest, StandardListSexAndCivilityAndUntouchedColumns) {
+  standardRecords({QStringLiteral("DOLE"), QStringLiteral("DOLE")});
+  grid_->at(0, 4) = QStringLiteral("F");
+  grid_->at(1, 4) = QStringLiteral("M");
+  for (int f : {1, 2, 9, 10, 11, 13, 14, 16, 17, 18, 19, 20, 23, 29, 30}) grid_->at(0, f) = QStringLiteral("v%1").arg(f);
+  code(baseeleves::standardLayout());
+  EXPECT_EQ(cell(0, 3), QStringLiteral("3"));
+  EXPECT_EQ(cell(0, 4), QStringLiteral("2"));
+  EXPECT_EQ(cell(1, 3), QStringLiteral("1"));
+  EXPECT_EQ(cell(1, 4), QStringLiteral("1"));
+  EXPECT_EQ(cell(0, 15), QStringLiteral("1"));
+  // Columns without a rule, and the two beyond the named ones, keep their values.
+  for (int f : {1, 2, 9, 10, 11, 13, 14, 16, 17, 18, 19, 20, 23, 29, 30})
+    EXPECT_EQ(cell(0, f), QStringLiteral("v%1").arg(f)) << f;
+  // The standard list has no responsible's defaults: fields beyond stay as they were.
+  EXPECT_EQ(cell(0, 45), QString());
+}
+
+}  // namespace
