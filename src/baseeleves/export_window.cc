@@ -1,0 +1,364 @@
+#include "baseeleves/export_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/extrac.h"
+#include "app/shared_state.h"
+#include "baseeleves/insee_files.h"
+#include "baseeleves/uai.h"
+#include "baseeleves/xml_export.h"
+#include "editor/flex_grid.h"
+#include "platform/drive_lists.h"
+#include "platform/file_error.h"
+#include "platform/program_folder.h"
+#include "platform/services.h"
+
+namespace baseeleves {
+
+namespace {
+
+// Light yellow (&H00C0FFFF&): the edit box once a cell has been reached.
+const QColor kEditing(0xFF, 0xFF, 0xC0);
+
+// The number a text begins with, blanks first skipped; 0 when it begins with none.
+long long leadingNumber(const QString& text) {
+  qsizetype i = 0;
+  while (i < text.size() && text[i] == u' ') ++i;
+  const qsizetype start = i;
+  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) ++i;
+  while (i < text.size() && text[i].isDigit() && i - start < 18) ++i;
+  bool ok = false;
+  const long long value = text.mid(start, i - start).toLongLong(&ok);
+  return ok ? value : 0;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(QString::fromLatin1(name));
+  return b;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& caption) {
+  auto* l = new QLabel(caption, parent);
+  l->setObjectName(QString::fromLatin1(name));
+  return l;
+}
+
+QListWidget* list(QWidget* parent, const char* name) {
+  auto* l = new QListWidget(parent);
+  l->setObjectName(QString::fromLatin1(name));
+  l->setUniformItemSizes(true);  // forty thousand lines are shown without measuring each
+  return l;
+}
+
+const QString kCodingDone = QStringLiteral(
+    "Codage terminé  .  Veuillez corriger éventuellement  les codes  civilité et autorité parentale du "
+    "responsable . ");
+
+}  // namespace
+
+ExportWindow::ExportWindow(const ExportLayout& layout, QWidget* parent) : app::Window(parent), layout_(layout) {
+  setObjectName(QString::fromLatin1(layout.windowName));
+  setWindowTitle(QStringLiteral("Exportation vers base eleves"));
+  // Hidden, never unloaded: the coding's lists and the UAI last for the whole run.
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  buildControls();
+  resize(1200, 820);
+  centre();
+}
+
+void ExportWindow::buildControls() {
+  menus_ = new QMenuBar(this);
+  menus_->setObjectName(QStringLiteral("menus"));
+  mnuparam = menus_->addAction(QString::fromUtf8(layout_.parametersCaption));
+  mnuparam->setObjectName(QStringLiteral("mnuparam"));
+
+  tableau = new editor::FlexGrid(this);
+  tableau->setObjectName(QStringLiteral("tableau"));
+
+  Label3 = label(this, "Label3", QStringLiteral("Modification de données"));
+  Text2 = new QLineEdit(this);
+  Text2->setObjectName(QStringLiteral("Text2"));
+  Label2 = label(this, "Label2", QString());
+  Label2->hide();
+  Label1 = label(this, "Label1", QStringLiteral("UAI de L'Etablissement"));
+  Label1->setCursor(Qt::PointingHandCursor);
+  Label1->installEventFilter(this);
+  Label4 = label(this, "Label4", QString());
+  Label4->setFrameShape(QFrame::Panel);
+  Label4->setFrameShadow(QFrame::Sunken);
+  Label4->setMinimumWidth(120);
+  Label5 = label(this, "Label5", QString::fromUtf8(layout_.stepsCaption));
+  List1 = list(this, "List1");
+
+  mise_a_jour =
+      button(this, "mise_a_jour", QStringLiteral("Mise à jour des champs vides et codage conforme aux nomenclatures"));
+  ProgressBar1 = new QProgressBar(this);
+  ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+  ProgressBar1->setTextVisible(false);
+  voir_insee = button(this, "voir_insee", QStringLiteral("voir la liste des codes INSEE"));
+  nomenclatures = button(this, "nomenclatures", QString::fromUtf8(layout_.nomenclaturesCaption));
+  lancer_export = button(this, "lancer_export", QStringLiteral("lancer l'exportation"));
+  retour = button(this, "retour", QStringLiteral("Retour"));
+  List2 = list(this, "List2");
+  List3 = list(this, "List3");
+  List2->hide();
+  List3->hide();
+  Dir1 = new platform::FolderList(this);
+  Dir1->setObjectName(QStringLiteral("Dir1"));
+  Dir1->hide();
+
+  // The table on top, the INSEE lists beside it once shown; the controls underneath.
+  auto* top = new QHBoxLayout;
+  top->addWidget(tableau, 1);
+  auto* lists = new QVBoxLayout;
+  lists->addWidget(List3, 3);
+  lists->addWidget(List2, 1);
+  top->addLayout(lists);
+  List2->setFixedWidth(260);
+  List3->setFixedWidth(260);
+
+  auto* edit = new QVBoxLayout;
+  edit->addWidget(Label3);
+  edit->addWidget(Text2);
+  edit->addWidget(Label2);
+  auto* uai = new QHBoxLayout;
+  uai->addWidget(Label1);
+  uai->addWidget(Label4);
+  uai->addStretch();
+  edit->addLayout(uai);
+  edit->addStretch();
+
+  auto* actions = new QGridLayout;
+  actions->addWidget(mise_a_jour, 0, 0, 1, 2);
+  actions->addWidget(ProgressBar1, 1, 0, 1, 2);
+  actions->addWidget(voir_insee, 2, 0);
+  actions->addWidget(nomenclatures, 2, 1);
+  actions->addWidget(lancer_export, 3, 0);
+  actions->addWidget(retour, 3, 1);
+  actions->setRowStretch(4, 1);
+
+  auto* steps = new QVBoxLayout;
+  steps->addWidget(Label5);
+  steps->addWidget(List1);
+  List1->setFixedHeight(fontMetrics().height() * 9 + 30);  // the nine steps without scrolling
+
+  auto* bottom = new QHBoxLayout;
+  bottom->addLayout(edit, 2);
+  bottom->addLayout(actions, 3);
+  bottom->addLayout(steps, 2);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setMenuBar(menus_);
+  layout->addLayout(top, 1);
+  layout->addLayout(bottom);
+  ProgressBar1->hide();
+
+  connect(tableau->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current, const QModelIndex&) {
+            if (current.isValid()) reachCell(current.row(), current.column());
+          });
+  connect(tableau, &QAbstractItemView::clicked, this, [this](const QModelIndex&) {
+    if (currentCol_ == 15) cycleCivility();
+  });
+  connect(Text2, &QLineEdit::textChanged, this, [this](const QString& text) { editCell(text); });
+  connect(mise_a_jour, &QPushButton::clicked, this, [this] { runCoding(); });
+  connect(voir_insee, &QPushButton::clicked, this, [this] { toggleInseeLists(); });
+  connect(nomenclatures, &QPushButton::clicked, this, [this] { openNomenclatures(); });
+  connect(lancer_export, &QPushButton::clicked, this, [] {
+    platform::services().messageBox(QStringLiteral(
+        "Procédure stoppée, Ce programme est en attente de validation pour l'export vers base élèves"));
+  });
+  connect(retour, &QPushButton::clicked, this, [this] {
+    hide();
+    app::windows().show<app::extrac>();
+  });
+  // The Orvaline window's menu shows the UAI window as it was last left.
+  connect(mnuparam, &QAction::triggered, this, [this] { showUaiWindow(!layout_.orvaline); });
+}
+
+void ExportWindow::onLoad() {
+  for (const QString& step : stepTexts(layout_)) List1->addItem(step);
+  fillTable();
+  Label4->setText(schoolUai_);
+}
+
+QString ExportWindow::baseFolder() const { return Dir1->Path(); }
+
+void ExportWindow::setSchoolUai(const QString& uai) {
+  schoolUai_ = uai;
+  Label4->setText(uai);
+}
+
+void ExportWindow::selectStep(int step) { List1->setCurrentRow(step); }
+
+void ExportWindow::fillTable() {
+  const app::SharedState& shared = app::shared();
+  const int rows = std::clamp<int>(shared.rowCount, 0, app::kGridRows);
+  tableau->cells().beginBatch();
+  tableau->Clear();
+  tableau->setCols(kTableColumns);
+  tableau->setRows(rows + 2);
+  for (int c = 0; c < kTableColumns; ++c)
+    tableau->setCellText(0, c, c < kNamedColumns ? columnNames()[c] : QString());
+  const int shownColumns = layout_.orvaline ? kNamedColumns : kNamedColumns + 1;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < shownColumns; ++c) tableau->setCellText(r + 1, c, shared.dataGrid.at(r, layout_.columnSource[c]));
+  tableau->cells().endBatch();
+  tableau->fitColumns();
+  selectStep(0);
+}
+
+void ExportWindow::reachCell(int row, int col) {
+  tableau->setRow(row);
+  tableau->setCol(col);
+  if (!cellReached_) {
+    cellReached_ = true;
+    QPalette palette = Text2->palette();
+    palette.setColor(QPalette::Base, kEditing);
+    Text2->setPalette(palette);
+  }
+  // Setting the text writes it back unchanged, through the edit handler.
+  Text2->setText(tableau->Text());
+  currentCol_ = col;
+  currentRow_ = row;
+}
+
+void ExportWindow::editCell(const QString& text) {
+  currentCol_ = tableau->Col();
+  currentRow_ = tableau->Row();
+  // Row 0 is the header: it has no record behind it.
+  const int record = currentRow_ - 1;
+  if (record < 0 || record >= app::kGridRows || currentCol_ < 0 || currentCol_ >= kTableColumns) return;
+  tableau->setText(text);
+  app::TextGrid& grid = app::shared().dataGrid;
+  const QString name = currentCol_ < kNamedColumns ? columnNames()[currentCol_] : QString();
+  Label2->setText(grid.at(record, layout_.firstNameField) + QStringLiteral("  ") +
+                  grid.at(record, layout_.familyNameField) + u' ' + name);
+  Label2->show();
+  grid.at(record, layout_.columnSource[currentCol_]) = text;
+  // A code corrected by hand is the one the export writes.
+  if (currentCol_ == 6) coding_.setDepartementCode(record, text);
+  if (currentCol_ == 7) coding_.setCommuneCode(record, text);
+}
+
+void ExportWindow::cycleCivility() {
+  const int record = currentRow_ - 1;
+  if (record < 0 || record >= app::kGridRows) return;
+  // 1, 2, 3, then 1 again; a text that is no number counts as 0.
+  long long code = leadingNumber(Text2->text());
+  if (code == 3) code = 0;
+  Text2->setText(QString::number(code + 1));
+  lastCivility_ = Text2->text();
+  // The parental link follows: a civility above 1 gives link 1, any other link 2.
+  const QString link = leadingNumber(lastCivility_) > 1 ? QStringLiteral("1") : QStringLiteral("2");
+  app::shared().dataGrid.at(record, layout_.columnSource[19]) = link;
+  tableau->setCellText(currentRow_, 19, link);
+  // The current cell moves to the link, which counts as reaching it.
+  tableau->setCurrentIndex(tableau->model()->index(currentRow_, 19));
+  currentCol_ = 19;
+}
+
+void ExportWindow::showUaiWindow(bool withUai) {
+  UAI& window = app::windows().show<UAI>();
+  if (withUai) window.setText(schoolUai_);
+}
+
+bool ExportWindow::takeWaitingCoding() { return std::exchange(codingWaits_, false); }
+
+void ExportWindow::runCoding() {
+  platform::Services& ui = platform::services();
+  if (schoolUai_.isEmpty()) {
+    // The UAI goes into every record: it is asked for first, and the coding runs once given.
+    codingWaits_ = true;
+    ui.messageBox(QStringLiteral("Saisissez d'abord l'UAI de l'établissement, puis cliquez sur « Valider » : "
+                                 "le codage se fera ensuite."));
+    showUaiWindow(true);
+    return;
+  }
+  codingWaits_ = false;
+  selectStep(1);
+  selectStep(2);
+  InseeFiles files;
+  ProgressBar1->setValue(0);
+  ProgressBar1->show();
+  try {
+    files = readInseeFiles(communesFile(), countriesFile(), [this](int read, int lines) {
+      if (ProgressBar1->maximum() != lines) ProgressBar1->setRange(0, lines);
+      ProgressBar1->setValue(read);
+    });
+  } catch (const platform::FileError& e) {
+    ProgressBar1->hide();
+    ui.messageBox(e.message() + QStringLiteral("\nLe codage n'a pas été fait : le tableau reste tel qu'il était."), {},
+                  platform::Buttons::Ok, platform::Icon::Critical);
+    selectStep(0);
+    return;
+  }
+  ProgressBar1->hide();
+  // Each coding shows the files as they are now, once.
+  List3->clear();
+  List3->addItems(files.communeTexts);
+  List2->clear();
+  List2->addItems(files.countries);
+
+  app::SharedState& shared = app::shared();
+  coding_.run(layout_, shared.dataGrid, shared.rowCount, files.communes, schoolUai_, schoolYear(today()));
+  fillTable();
+  ui.messageBox(kCodingDone);
+  selectStep(3);
+}
+
+void ExportWindow::runExport() {
+  app::SharedState& shared = app::shared();
+  ExportJob job{layout_,    shared.dataGrid, std::clamp<int>(shared.rowCount, 0, app::kGridRows),
+                schoolUai_, schoolYear(today()), coding_, baseFolder(), [this](int step) { selectStep(step); }};
+  exportFiles(job);
+}
+
+void ExportWindow::toggleInseeLists() {
+  const bool show = inseeListsShown_ != 1;
+  List3->setVisible(show);
+  List2->setVisible(show);
+  voir_insee->setText(show ? QStringLiteral("Masquer les listes INSEE") : QStringLiteral("Voir les listes INSEE"));
+  inseeListsShown_ = show ? 1 : 0;
+}
+
+void ExportWindow::openNomenclatures() {
+  const QString path = platform::programFile(QStringLiteral("nomenclatures.pdf"));
+  // The shell says nothing when the document is missing; the user would wait for nothing.
+  if (!QFileInfo(path).isFile()) {
+    platform::services().messageBox(QStringLiteral("Le document des nomenclatures est introuvable :\n%1").arg(path), {},
+                                    platform::Buttons::Ok, platform::Icon::Exclamation);
+    return;
+  }
+  platform::services().shellOpen(path);
+}
+
+bool ExportWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Label1 && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    showUaiWindow(true);
+    return true;
+  }
+  return app::Window::eventFilter(watched, event);
+}
+
+void ExportWindow::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  hide();
+}
+
+}  // namespace baseeleves

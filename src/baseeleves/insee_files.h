@@ -1,0 +1,34 @@
+// The two INSEE reference files beside the program: the communes ("NAME;département;number"
+// per line) that the coding looks birth communes up in, and the countries, which are only
+// shown for the user to look codes up by hand.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "baseeleves/coding.h"
+
+namespace baseeleves {
+
+struct InseeFiles {
+  std::vector<CommuneLine> communes;  // every line that has a code, in file order
+  QStringList communeTexts;           // every line as the list shows it: name, one space, code
+  QStringList countries;              // every item of the countries file
+};
+
+// Told once the communes file is open (`lines` is its line count, at least 1), then after
+// each line read with the number of lines read so far.
+using ReadProgress = std::function<void(int read, int lines)>;
+
+// Reads both files whole. Throws platform::FileError, whose message names the file, when
+// either is missing or unreadable: then nothing has been read.
+InseeFiles readInseeFiles(const QString& communesPath, const QString& countriesPath,
+                          const ReadProgress& progress = {});
+
+// The files of the program's folder.
+QString communesFile();   // INSEE_COMMUNES.txt
+QString countriesFile();  // INSEE_PAYS.txt
+
+}  // namespace baseeleves

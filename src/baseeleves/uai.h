@@ -1,0 +1,34 @@
+// The small window in which the user types the school's UAI (the national school identifier,
+// also called RNE). It is created once and keeps what was typed between showings; "Valider"
+// gives the UAI to both export windows.
+#pragma once
+
+#include "app/window_registry.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace baseeleves {
+
+class UAI : public app::Window {
+  Q_OBJECT
+
+ public:
+  explicit UAI(QWidget* parent = nullptr);
+
+  void setText(const QString& uai);
+  // Hides the window, gives the UAI to both export windows (creating one that does not exist
+  // yet), then runs a coding that was waiting for it.
+  void validate();
+
+  QLabel* Label1;
+  QLineEdit* Text1;
+  QPushButton* Valider;
+
+ protected:
+  // The close box only hides it, as "Valider" does: it is made once per run.
+  void closeEvent(QCloseEvent* event) override;
+};
+
+}  // namespace baseeleves
