@@ -128,8 +128,9 @@ void ExportWindow::buildControls() {
   lists->addWidget(List3, 3);
   lists->addWidget(List2, 1);
   top->addLayout(lists);
-  List2->setFixedWidth(260);
-  List3->setFixedWidth(260);
+  // Wide enough for the longest commune names with their codes.
+  List2->setFixedWidth(370);
+  List3->setFixedWidth(370);
 
   auto* edit = new QVBoxLayout;
   edit->addWidget(Label3);
@@ -167,9 +168,13 @@ void ExportWindow::buildControls() {
   layout->addLayout(bottom);
   ProgressBar1->hide();
 
+  // A cell is reached by the user's mouse or keys; the view's own moves (on focus, after the
+  // table is rebuilt) reach nothing.
+  tableau->installEventFilter(this);
+  tableau->viewport()->installEventFilter(this);
   connect(tableau->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current, const QModelIndex&) {
-            if (current.isValid()) reachCell(current.row(), current.column());
+            if (userMove_ && current.isValid()) reachCell(current.row(), current.column());
           });
   connect(tableau, &QAbstractItemView::clicked, this, [this](const QModelIndex&) {
     if (currentCol_ == 15) cycleCivility();
@@ -267,9 +272,11 @@ void ExportWindow::cycleCivility() {
   const QString link = leadingNumber(lastCivility_) > 1 ? QStringLiteral("1") : QStringLiteral("2");
   app::shared().dataGrid.at(record, layout_.columnSource[19]) = link;
   tableau->setCellText(currentRow_, 19, link);
-  // The current cell moves to the link, which counts as reaching it.
-  tableau->setCurrentIndex(tableau->model()->index(currentRow_, 19));
-  currentCol_ = 19;
+  // The current cell moves to the link, which counts as reaching it: the edit box then holds
+  // the link, and a click on the civility reaches it again.
+  const int row = currentRow_;
+  tableau->setCurrentIndex(tableau->model()->index(row, 19));
+  reachCell(row, 19);
 }
 
 void ExportWindow::showUaiWindow(bool withUai) {
@@ -348,6 +355,19 @@ void ExportWindow::openNomenclatures() {
 }
 
 bool ExportWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == tableau || watched == tableau->viewport()) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyPress: userMove_ = true; break;
+      case QEvent::MouseButtonRelease:
+      case QEvent::KeyRelease:
+      case QEvent::FocusIn:
+      case QEvent::FocusOut: userMove_ = false; break;
+      default: break;
+    }
+    return false;
+  }
   if (watched == Label1 && event->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     showUaiWindow(true);
