@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/commands.h"
 #include "app/extrac.h"
 #include "app/shared_state.h"
 #include "baseeleves/uai.h"
@@ -481,6 +482,34 @@ TEST_F(ExportWindowTest, RetourAndTheCloseBoxOnlyHideTheWindow) {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(app::windows().get<base_eleve_orvaline>(), &first);
   EXPECT_FALSE(first.isVisible());
+}
+
+TEST_F(ExportWindowTest, TheMenusHideTheMainWindowAndShowTheirWindow) {
+  orvalinePupils();
+  app::extrac& main = app::windows().show<app::extrac>();
+  const std::pair<const char*, const char*> items[] = {{"mnubaseleve", "base_eleve_orvaline"},
+                                                       {"mnubasestandard", "base_eleve_2"}};
+  for (const auto& [item, window] : items) {
+    main.show();
+    QAction* action = main.findChild<QAction*>(QString::fromLatin1(item));
+    ASSERT_NE(action, nullptr) << item;
+    EXPECT_TRUE(action->isEnabled()) << item;
+    action->trigger();
+    EXPECT_FALSE(main.isVisible()) << item;
+    EXPECT_EQ(app::windows().get<app::extrac>(), &main) << item;  // hidden, not unloaded
+    ExportWindow* w = std::string(window) == "base_eleve_2" ? static_cast<ExportWindow*>(app::windows().get<base_eleve_2>())
+                                                            : app::windows().get<base_eleve_orvaline>();
+    ASSERT_NE(w, nullptr) << item;
+    EXPECT_TRUE(w->isVisible()) << item;
+    EXPECT_EQ(w->objectName(), QString::fromLatin1(window));
+    w->retour->click();
+    EXPECT_TRUE(main.isVisible()) << item;
+  }
+  // The text-list window reaches base_eleve_2 by its command.
+  app::windows().get<base_eleve_2>()->hide();
+  ASSERT_TRUE(app::hasCommand(QStringLiteral("base_eleve_2")));
+  app::runCommand(QStringLiteral("base_eleve_2"));
+  EXPECT_TRUE(app::windows().get<base_eleve_2>()->isVisible());
 }
 
 }  // namespace
