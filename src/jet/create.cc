@@ -14,10 +14,12 @@
 #include <map>
 #include <set>
 
+#include "jet/durable_file.h"
 #include "jet/error.h"
 #include "jet/format.h"
 #include "jet/index_builder.h"
 #include "jet/index_key.h"
+#include "jet/lock_file.h"
 #include "jet/lvprop_writer.h"
 #include "jet/put_bytes.h"
 #include "jet/row_writer.h"
@@ -730,62 +732,16 @@ void createDatabase(const std::string& path, Version version, const std::vector<
 
   const std::vector<uint8_t> bytes = buildDatabase(version, tables, options);
 
-  // Written beside the target under a temporary name, then linked into place: a reader never
-  // sees a partial base, and a file that appeared meanwhile is not replaced.
-  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  const int fd = mkstemp(name.data());
-  if (fd < 0) {
-    const int e = errno;
-    if (e == EACCES || e == EROFS || e == EPERM)
-      throw Error(kCannotOpen, "Impossible d'écrire dans le dossier de « " + path + " » : accès refusé.");
-    throw Error(kDiskIo, "Impossible de créer « " + path + " » : " + std::strerror(e) + ".");
-  }
-  temp = name.data();
-  auto fail = [&](const std::string& what, int e) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    throw Error(kDiskIo, "Impossible d'écrire « " + path + " » (" + what + ") : " + std::strerror(e) + ".");
-  };
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail("écriture", errno);
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::fchmod(fd, 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }()) != 0) fail("droits", errno);
-  if (::fsync(fd) != 0) fail("synchronisation", errno);
-  ::close(fd);
-  // Into place without replacing anything: an atomic rename that refuses an existing name,
-  // else a hard link; file systems with neither (FAT) get a rename after a last check.
-  int placed = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
-  int e = placed == 0 ? 0 : errno;
-  if (placed != 0 && e != EEXIST) {
-    placed = ::link(temp.c_str(), path.c_str());
-    e = placed == 0 ? 0 : errno;
-    if (placed == 0) {
-      ::unlink(temp.c_str());
-    } else if (e != EEXIST && !fs::exists(fs::symlink_status(target, ec))) {
-      placed = ::rename(temp.c_str(), path.c_str());
-      e = placed == 0 ? 0 : errno;
-    } else {
-      e = EEXIST;
-    }
-  }
-  if (placed != 0) {
-    ::unlink(temp.c_str());
-    if (e == EEXIST) throw Error(kFileExists, "Le fichier « " + path + " » existe déjà.");
-    throw Error(kDiskIo, "Impossible de créer « " + path + " » : " + std::strerror(e) + ".");
-  }
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  // Under the base's lock, so that no other writer of this name is at work and the leftovers
+  // of a creation that died are nobody's.
+  const std::string name = target.filename().string();
+  BaseLock lock(path, name);
+  sweepTemporaryFiles(path);
+  DurableFile out(path, Placement::CreateNew, "Base « " + name + " »", "la base n'a pas été créée", options.faults);
+  out.write(bytes);
+  out.setMode(newFileMode(), ::geteuid(), ::getegid());
+  if (!out.place().folderSynced)
+    throw Error(kDiskIo, "Base « " + name + " » : la base est créée mais son dossier n'a pas pu être synchronisé.");
 }
 
 }  // namespace jet

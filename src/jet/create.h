@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "jet/database.h"
+#include "jet/durable_file.h"
 #include "jet/value.h"
 
 namespace jet {
@@ -51,11 +52,14 @@ struct CreateOptions {
   // Creation and update dates of the catalog rows; the current time when absent (a fixed
   // value makes the same tables give the same bytes).
   std::optional<DateTime> timestamp;
+  FaultPlan* faults = nullptr;  // tests: failures and crashes at each write and sync
 };
 
-// Writes the base at `path` whole, or nothing: the file appears only once complete.
+// Writes the base at `path` whole, or nothing: the file appears only once complete (see
+// DurableFile), made under the base's lock file.
 // Errors (jet::Error): 3055 not a file name, 3044 folder missing, 3204 the file exists,
-// 3051 folder not writable, 3043 the disk refused the write; and from the tables given:
+// 3051 folder not writable, 3045 another writer at work on that name, 3043 the disk refused
+// the write; and from the tables given:
 // 3022 rows repeating a unique key, 3314 a required value left Null, 3163 a text too long,
 // 3047 a row too large, 3464 a value of the wrong kind, 3251 (kNotSupported) a table or index
 // the engine cannot make exactly (bad names, too many columns, an index over a Memo...).

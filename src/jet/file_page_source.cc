@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "jet/bytes.h"
+#include "jet/durable_file.h"
 #include "jet/error.h"
 #include "jet/page_source.h"
 
@@ -92,6 +93,7 @@ std::unique_ptr<FilePageSource> FilePageSource::open(const std::string& path) {
     throw Error(kPathNotFound, "Le dossier « " + p.parent_path().string() + " » n'existe pas.");
   if (!fs::exists(p, ec))
     throw Error(kFileNotFound, "Le fichier « " + path + " » est introuvable.");
+  requireRegularFile(path, name);
 
   auto src = std::unique_ptr<FilePageSource>(new FilePageSource);
   src->path_ = path;

@@ -1,7 +1,6 @@
 #include "jet/page_store.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <random>
 
 #include "jet/error.h"
 
@@ -18,8 +16,6 @@ namespace fs = std::filesystem;
 namespace jet {
 
 namespace {
-
-constexpr const char* kTempMarker = ".quillon-tmp-";
 
 std::string guillemets(const std::string& name) { return "« " + name + " »"; }
 
@@ -49,12 +45,6 @@ struct Fd {
 
 }  // namespace
 
-std::string lockFilePath(const std::string& basePath) {
-  fs::path p(basePath);
-  p.replace_extension(".ldb");
-  return p.string();
-}
-
 std::unique_ptr<PageStore> PageStore::open(const std::string& path, FaultPlan* faults) {
   std::unique_ptr<PageStore> s(new PageStore);
   s->faults_ = faults;
@@ -69,10 +59,10 @@ std::unique_ptr<PageStore> PageStore::open(const std::string& path, FaultPlan* f
   if (fs::is_directory(given, ec))
     throw Error(kInvalidFileName, guillemets(path) + " est un dossier, pas une base.");
   if (!fs::exists(given, ec)) throw Error(kFileNotFound, "La base " + guillemets(path) + " est introuvable.");
+  requireRegularFile(path, s->baseName_);
   // Write through symbolic links: the rename replaces the file they lead to.
   s->path_ = fs::canonical(given, ec).string();
   if (ec) s->path_ = path;
-  s->lockPath_ = lockFilePath(s->path_);
 
   // Read-only: Windows' read-only attribute is the absence of every write bit; the folder
   // must take the new file and the lock file.
@@ -86,77 +76,21 @@ std::unique_ptr<PageStore> PageStore::open(const std::string& path, FaultPlan* f
   if (::stat(dir.c_str(), &dst) != 0 || (dst.st_mode & 0222) == 0 || ::access(dir.c_str(), W_OK | X_OK) != 0)
     throw Error(kCannotOpen, "Le dossier de la base " + guillemets(s->baseName_) +
                                  " est en lecture seule : la base n'a pas été modifiée.");
+  // The rename of a commit gives the base a new inode: its other names would keep the old
+  // content, and the school would have two bases where it had one.
+  if (st.st_nlink > 1)
+    throw Error(kCannotOpen, "La base " + guillemets(s->baseName_) + " a plusieurs noms (liens physiques) : " +
+                                 "Quillon n'y écrit pas, pour ne pas la séparer en deux bases différentes. "
+                                 "Faites-en une copie sous un seul nom, puis ajoutez les fiches à cette copie.");
 
-  s->lock();
+  s->lock_ = std::make_unique<BaseLock>(s->path_, s->baseName_);
   s->readBase();
   // Temporary files of a writer that died before its rename: nobody else can own them now.
-  for (const auto& e : fs::directory_iterator(dir, ec)) {
-    const std::string n = e.path().filename().string();
-    if (n.rfind("." + fs::path(s->path_).filename().string() + kTempMarker, 0) == 0) fs::remove(e.path(), ec);
-  }
+  sweepTemporaryFiles(s->path_);
   return s;
 }
 
-PageStore::~PageStore() { unlock(); }
-
-// Lock file. Access writes one 64-byte entry per user (machine name, user name, each
-// NUL-padded to 32 bytes) and removes the file when its last user leaves; a lock file left
-// by a crash is not locked by anyone and is simply reused.
-void PageStore::lock() {
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    int fd = ::open(lockPath_.c_str(), O_RDWR | O_CLOEXEC);
-    bool created = false;
-    if (fd < 0 && errno == ENOENT) {
-      fd = ::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      created = fd >= 0;
-      if (fd < 0 && errno == EEXIST) continue;
-    }
-    if (fd < 0)
-      throw Error(kCannotOpen, "Impossible de créer le fichier de verrouillage de la base " + guillemets(baseName_) +
-                                   " : " + std::strerror(errno) + ".");
-    Fd guard(fd);
-    // Another program's byte-range lock (Access under Wine, another engine) says it has
-    // the base open.
-    struct flock probe {};
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK)
-      throw Error(kFileInUse, "La base " + guillemets(baseName_) + " est ouverte par un autre programme.");
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
-      throw Error(kFileInUse, "La base " + guillemets(baseName_) + " est déjà en cours de modification.");
-    // The file may have been removed by its previous owner between our open and our lock.
-    struct stat a {}, b {};
-    if (::fstat(fd, &a) != 0 || ::stat(lockPath_.c_str(), &b) != 0 || a.st_ino != b.st_ino || a.st_dev != b.st_dev)
-      continue;
-    struct flock wr {};
-    wr.l_type = F_WRLCK;
-    wr.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_SETLK, &wr) != 0)
-      throw Error(kFileInUse, "La base " + guillemets(baseName_) + " est ouverte par un autre programme.");
-    if (created) {
-      char entry[64] = {};
-      std::memcpy(entry, "QUILLON", 7);
-      std::memcpy(entry + 32, "Admin", 5);
-      if (::pwrite(fd, entry, sizeof entry, 0) != static_cast<ssize_t>(sizeof entry)) {
-        const int err = errno;
-        ::unlink(lockPath_.c_str());
-        ioFail(baseName_, "écriture du fichier de verrouillage impossible", err);
-      }
-    }
-    lockFd_ = guard.fd;
-    guard.fd = -1;
-    createdLock_ = created;
-    return;
-  }
-  throw Error(kFileInUse, "La base " + guillemets(baseName_) + " est déjà en cours de modification.");
-}
-
-void PageStore::unlock() noexcept {
-  if (lockFd_ < 0) return;
-  if (createdLock_) ::unlink(lockPath_.c_str());  // still under our lock: nobody else holds it
-  ::close(lockFd_);                                 // releases flock and fcntl locks
-  lockFd_ = -1;
-}
+PageStore::~PageStore() = default;
 
 void PageStore::readBase() {
   Fd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
@@ -261,42 +195,7 @@ void PageStore::commit() {
     throw Error(kFileInUse, "La base " + guillemets(baseName_) +
                                 " a été modifiée par un autre programme pendant l'écriture : rien n'a été enregistré.");
 
-  const fs::path target(path_);
-  std::random_device rd;
-  const std::string tmp = (target.parent_path() / ("." + target.filename().string() + kTempMarker +
-                                                   std::to_string(rd() % 1000000)))
-                              .string();
-  int fdRaw = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fdRaw < 0) ioFail(baseName_, "création du fichier temporaire impossible", errno);
-  Fd fd(fdRaw);
-  bool renamed = false;
-  struct Cleanup {
-    const std::string& p;
-    bool& done;
-    ~Cleanup() {
-      if (!done) ::unlink(p.c_str());
-    }
-  } cleanup{tmp, renamed};
-
-  auto step = [&](bool isWrite) {
-    FaultPlan* f = faults_;
-    if (!f) return;
-    const int n = isWrite ? ++f->writes : ++f->syncs;
-    if (f->atStep) f->atStep(isWrite ? "write" : "sync", n);
-    if (isWrite && f->failWrite == n) ioFail(baseName_, "écriture impossible (simulée)", EIO);
-    if (!isWrite && f->failSync == n) ioFail(baseName_, "synchronisation impossible (simulée)", EIO);
-  };
-  auto writeAll = [&](const uint8_t* data, size_t len) {
-    step(true);
-    while (len > 0) {
-      const ssize_t n = ::write(fd.fd, data, len);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) ioFail(baseName_, "écriture impossible", n < 0 ? errno : EIO);
-      data += n;
-      len -= static_cast<size_t>(n);
-    }
-  };
-
+  DurableFile out(path_, Placement::Replace, "Base " + guillemets(baseName_), "la base n'a pas été modifiée", faults_);
   // Runs of pages written in chunks; the masked header page is copied as it is on disk.
   const uint32_t ps = format_->pageSize;
   constexpr uint32_t kChunkPages = 16;
@@ -312,33 +211,12 @@ void PageStore::commit() {
         chunk.insert(chunk.end(), bytes_.begin() + static_cast<size_t>(p) * ps,
                      bytes_.begin() + static_cast<size_t>(p + 1) * ps);
     }
-    writeAll(chunk.data(), chunk.size());
+    out.write(chunk);
   }
   // The new file keeps the base's permissions (and its owner, when we may set it).
   struct stat orig {};
-  if (::stat(path_.c_str(), &orig) == 0) {
-    if (::fchmod(fd.fd, orig.st_mode & 07777) != 0) ioFail(baseName_, "copie des permissions impossible", errno);
-    if (orig.st_uid != ::geteuid() || orig.st_gid != ::getegid()) {
-      // Only root may give a file away; otherwise the base becomes ours, as a copy would.
-      if (::fchown(fd.fd, orig.st_uid, orig.st_gid) != 0) errno = 0;
-    }
-  }
-  step(false);
-  if (::fsync(fd.fd) != 0) ioFail(baseName_, "synchronisation impossible", errno);
-  if (::rename(tmp.c_str(), path_.c_str()) != 0) ioFail(baseName_, "remplacement de la base impossible", errno);
-  renamed = true;
-  // From here the new base is in place; syncing the folder makes the rename survive a
-  // power cut. A failure here cannot undo the rename, so it is reported as it is.
-  Fd dir(::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  bool dirSynced = false;
-  if (dir.fd >= 0) {
-    try {
-      step(false);
-      dirSynced = ::fsync(dir.fd) == 0;
-    } catch (const Error&) {
-      dirSynced = false;
-    }
-  }
+  if (::stat(path_.c_str(), &orig) == 0) out.setMode(orig.st_mode, orig.st_uid, orig.st_gid);
+  const DurableFile::Placed placed = out.place();
 
   // The committed state becomes the new base of the store.
   const size_t newSize = static_cast<size_t>(pageCount_) * ps;
@@ -347,14 +225,11 @@ void PageStore::commit() {
     if (p != 0) std::copy(data.begin(), data.end(), bytes_.begin() + static_cast<size_t>(p) * ps);
   changed_.clear();
   basePages_ = pageCount_;
-  struct stat after {};
-  if (::fstat(fd.fd, &after) == 0) {
-    dev_ = after.st_dev;
-    ino_ = after.st_ino;
-    size_ = after.st_size;
-    mtimeNs_ = mtimeNs(after);
-  }
-  if (!dirSynced)
+  dev_ = placed.status.st_dev;
+  ino_ = placed.status.st_ino;
+  size_ = placed.status.st_size;
+  mtimeNs_ = mtimeNs(placed.status);
+  if (!placed.folderSynced)
     throw Error(kDiskIo, "Base " + guillemets(baseName_) +
                              " : les enregistrements sont écrits mais le dossier n'a pas pu être synchronisé.");
 }

@@ -2,17 +2,16 @@
 // at the end, and commit() makes the file hold either everything or nothing of it.
 //
 // Safety. The base is never written in place. commit() writes a complete new file beside the
-// base (unchanged pages copied from the base, changed and new pages from memory), syncs it,
-// gives it the base's permissions, renames it over the base and syncs the folder. Every
-// reader, Access included, sees the old base or the new one, never a mixture; a crash, a full
-// disk or an I/O error before the rename leaves the old base and at worst a stray temporary
-// file, which the next writer removes.
+// base (unchanged pages copied from the base, changed and new pages from memory) through a
+// DurableFile, with the base's permissions. Every reader, Access included, sees the old base
+// or the new one, never a mixture; a crash, a full disk or an I/O error before the rename
+// leaves the old base and at worst a stray temporary file, which the next writer removes.
+// Since the rename gives the base a new inode, a base with several hard links would split
+// into two files: such a base is refused (3051) rather than silently split.
 //
-// Exclusion. While the store lives, the base's lock file (`NAME.ldb` beside `NAME.mdb`, as
-// Jet keeps it, so that Access sees the base in use) is held with an exclusive flock and an
-// fcntl write lock. A second writer, or a base with a lock file that another program holds
-// locked, is refused with 3045 before anything is touched; a lock file the store created is
-// removed when it closes. A read-only file or folder is refused with 3051.
+// Exclusion. While the store lives, it holds the base's lock file (see BaseLock): a second
+// writer, or a base another program holds, is refused with 3045 before anything is touched.
+// A read-only file or folder is refused with 3051.
 #pragma once
 
 #include <sys/types.h>
@@ -26,24 +25,17 @@
 #include <string>
 #include <vector>
 
+#include "jet/durable_file.h"
+#include "jet/lock_file.h"
 #include "jet/page_source.h"
 
 namespace jet {
 
-// Test hooks: make the n-th write or sync of a commit fail (1-based; 0 = never), or call
-// `atStep` before each of them (a test may end the process there to play a crash).
-struct FaultPlan {
-  int failWrite = 0;
-  int failSync = 0;
-  int writes = 0;  // counted by the store
-  int syncs = 0;
-  std::function<void(const char* what, int n)> atStep;
-};
-
 class PageStore final : public PageSource {
  public:
   // Opens `path` for writing; the same path checks as for reading (3055, 3044, 3024, 3343,
-  // 3031, 3049), then 3051 for a read-only file or folder, 3045 for a base in use.
+  // 3031, 3049), then 3051 for a read-only file or folder or a hard-linked base, 3045 for a
+  // base in use.
   static std::unique_ptr<PageStore> open(const std::string& path, FaultPlan* faults = nullptr);
   ~PageStore() override;  // discards what was not committed, releases the lock
 
@@ -78,8 +70,6 @@ class PageStore final : public PageSource {
 
  private:
   PageStore() = default;
-  void lock();
-  void unlock() noexcept;
   void readBase();
 
   std::string path_, baseName_, lockPath_;
@@ -97,16 +87,12 @@ class PageStore final : public PageSource {
   std::optional<Undo> undo_;
   FaultPlan* faults_ = nullptr;
 
-  int lockFd_ = -1;
-  bool createdLock_ = false;
+  std::unique_ptr<BaseLock> lock_;
   // Identity of the base file when read, to notice another program's change before commit.
   dev_t dev_ = 0;
   ino_t ino_ = 0;
   off_t size_ = 0;
   int64_t mtimeNs_ = 0;
 };
-
-// The lock file Jet keeps beside a base: same name, extension ".ldb".
-std::string lockFilePath(const std::string& basePath);
 
 }  // namespace jet

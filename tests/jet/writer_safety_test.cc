@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
 
@@ -146,10 +148,16 @@ TEST(Exclusion, SecondWriterIsRefusedAndTheLockFileFollowsJetsConvention) {
     }
   }
   EXPECT_FALSE(fs::exists(ldb));
-  // A lock file left by a crash, held by nobody, does not keep the base closed.
-  std::ofstream(ldb) << std::string(64, '\0');
-  EXPECT_NO_THROW(WriteSession::open(base.string()));
-  EXPECT_TRUE(fs::exists(ldb));
+  // A lock file left by a crash, held by nobody, does not keep the base closed, and goes
+  // when its new user closes the base, as Access removes it with its last user.
+  std::ofstream(ldb) << std::string(128, 'x');
+  {
+    auto s = WriteSession::open(base.string());
+    EXPECT_TRUE(fs::exists(ldb));
+    appendOne(*s);
+    s->commit();
+  }
+  EXPECT_FALSE(fs::exists(ldb));
 }
 
 TEST(Exclusion, BaseHeldByAnotherProgramIsRefusedUntouched) {
@@ -241,6 +249,85 @@ TEST(Permissions, CommitKeepsTheBasesMode) {
   appendOne(*s);
   s->commit();
   EXPECT_EQ(fs::status(base).permissions() & fs::perms::mask, fs::perms(0640));
+}
+
+// Files that are not plain bases are refused before anything blocks or changes: a FIFO (an
+// open() of it would wait forever for a writer), and a base with a second hard link (the
+// commit's rename would leave the other name with the old content).
+TEST(Refused, FifoAndHardLinkedBase) {
+  testsupport::TempDir dir;
+  const fs::path fifo = dir.path() / "tube.mdb";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const fs::path link = dir.path() / "lien.mdb";
+  fs::create_symlink(fifo, link);
+  for (const fs::path& p : {fifo, link}) {
+    SCOPED_TRACE(p.filename().string());
+    for (const bool write : {false, true}) {
+      try {
+        if (write)
+          WriteSession::open(p.string());
+        else
+          Database::open(p.string());
+        ADD_FAILURE() << "opened a FIFO";
+      } catch (const Error& e) {
+        EXPECT_EQ(e.number(), kNotDatabase) << e.what();
+      }
+    }
+  }
+
+  const fs::path base = dir.copy(testsupport::corpusFile("jet4/testV2000.mdb"));
+  const fs::path other = dir.path() / "autre-nom.mdb";
+  fs::create_hard_link(base, other);
+  const std::string original = fileBytes(base);
+  try {
+    auto s = WriteSession::open(other.string());
+    ADD_FAILURE() << "wrote into a hard-linked base";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), kCannotOpen);
+    EXPECT_NE(std::string(e.what()).find("liens physiques"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(fileBytes(base), original);
+  EXPECT_EQ(fs::hard_link_count(base), 2u);
+  EXPECT_FALSE(fs::exists(lockFilePath(other.string())));
+  // Read as any base.
+  EXPECT_NO_THROW(Database::open(other.string())->table("Table1"));
+}
+
+// Under a file-size limit (ulimit -f) the write that passes it fails with a clear error
+// instead of the process being killed by SIGXFSZ: the base is unchanged and nothing is left
+// beside it. The child sets the limit and nothing else.
+TEST(Refused, FileSizeLimitFailsTheWriteCleanly) {
+  testsupport::TempDir dir;
+  const fs::path base = dir.copy(testsupport::corpusFile("jet4/testV2000.mdb"));
+  const std::string original = fileBytes(base);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const rlim_t size = static_cast<rlim_t>(original.size());
+    rlimit limit{size, size};  // the same base fits; any growth does not
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      auto s = WriteSession::open(base.string());
+      auto t = s->table("Table1");
+      for (int i = 0; i < 200; ++i) {
+        t->addNew();
+        t->setText(t->table().findColumn("A"), "Clé " + std::to_string(i));
+        t->setText(t->table().findColumn("B"), std::string(90, 'b'));
+        t->update();
+      }
+      s->commit();
+    } catch (const Error& e) {
+      _exit(e.number() == kDiskIo && std::string(e.what()).find("taille de fichier") != std::string::npos ? 0 : 2);
+    }
+    _exit(1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(fileBytes(base), original);
+  EXPECT_EQ(strayFiles(dir.path()), 0u);
+  EXPECT_FALSE(fs::exists(lockFilePath(base.string())));
 }
 
 }  // namespace
