@@ -1,5 +1,7 @@
 #include "pupils/pupil_labels.h"
 
+#include <algorithm>
+
 namespace pupils {
 
 QString gridLabel(const app::SharedState& state, int row) {
