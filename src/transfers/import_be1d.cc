@@ -50,7 +50,7 @@ void pairFolderAndFiles(platform::DriveList* drive, platform::FolderList* folder
 
 QLineEdit* pathBox(QWidget* parent, const char* name) {
   auto* box = named(new QLineEdit(parent), QString::fromLatin1(name));
-  box->setMinimumWidth(360);
+  box->setMinimumWidth(240);
   return box;
 }
 
@@ -115,7 +115,7 @@ import_be1d::import_be1d(QWidget* parent) : app::Window(parent) {
   bottom->addStretch();
   bottom->addWidget(retour);
   layout->addLayout(bottom);
-  resize(1180, 820);
+  resize(1220, 820);
   centre();
 
   connect(File1, &platform::FileList::Click, this, [this] { selectedFile_ = File1->filePath(); });
@@ -147,6 +147,11 @@ QGroupBox* import_be1d::buildSourceFrame() {
   buttons->addWidget(Command1);
   buttons->addWidget(Command2);
   grid->addLayout(buttons, 2, 0, 1, 2);
+  // Room for the long names the national application gives its extracts.
+  File1->setMinimumWidth(200);
+  Dir1->setMinimumWidth(130);
+  grid->setColumnStretch(0, 2);
+  grid->setColumnStretch(1, 3);
   pairFolderAndFiles(Drive1, Dir1, File1);
   return frame;
 }
@@ -161,7 +166,6 @@ QGroupBox* import_be1d::buildTargetFrame() {
   File2 = named(new platform::FileList(frame), QStringLiteral("File2"));
   Label3 = named(new QLabel(QStringLiteral("Exportation vers :"), frame), QStringLiteral("Label3"));
   Text3 = pathBox(frame, "Text3");
-  Text3->setMinimumWidth(200);
   lancer_export = named(new QPushButton(QStringLiteral("Lancer l'exportation"), frame), QStringLiteral("lancer_export"));
   annuler = named(new QPushButton(QStringLiteral("Retour"), frame), QStringLiteral("annuler"));
   auto* grid = new QGridLayout(frame);
@@ -175,6 +179,10 @@ QGroupBox* import_be1d::buildTargetFrame() {
   buttons->addWidget(lancer_export);
   buttons->addWidget(annuler);
   grid->addLayout(buttons, 4, 0, 1, 2);
+  Dir2->setMinimumWidth(130);
+  File2->setMinimumWidth(160);
+  grid->setColumnStretch(0, 2);
+  grid->setColumnStretch(1, 3);
   pairFolderAndFiles(Drive2, Dir2, File2);
   return frame;
 }
