@@ -63,7 +63,20 @@ void IndexWriter::save(uint32_t number) {
   changes_.push_back({Change::Saved, number, 0, {}, load(number)});
 }
 
+bool IndexWriter::fits(uint32_t number) {
+  const IndexPage& p = load(number);
+  auto it = entryBytes_.find(number);
+  if (it == entryBytes_.end()) it = entryBytes_.emplace(number, compressedSize(p, 0)).first;
+  const Format& f = store_.format();
+  const size_t capacity = indexPageCapacity(f);
+  if (it->second <= capacity) return true;
+  // Too big whole: as fitsOnPage, with the shared prefix left out of all but the first entry.
+  const size_t prefix = std::min<size_t>(sharedPrefix(p), f.version == Version::Jet3 ? 255 : 65535);
+  return p.entries.size() >= 2 && it->second - prefix * (p.entries.size() - 1) <= capacity;
+}
+
 void IndexWriter::undoLastInsert() {
+  entryBytes_.clear();
   for (auto c = changes_.rbegin(); c != changes_.rend(); ++c) {
     switch (c->kind) {
       case Change::Added: {
@@ -135,12 +148,12 @@ bool IndexWriter::insert(std::string_view key, uint32_t page, uint8_t row) {
     throw Error(kNotSupported, "La clé d'index d'une ligne de la table « " + table_.name + " » est trop longue (" +
                                    std::to_string(key.size()) + " octets) pour une page d'index.");
   }
-  const bool isNew = !contains(key);
   const IndexPageEntry e{std::string(key), page, row, 0};
   changes_.clear();
   saved_.clear();
+  bool isNew = false;
   try {
-    if (!place(e)) return false;
+    if (!place(e, isNew)) return false;
   } catch (...) {
     undoLastInsert();
     throw;
@@ -149,7 +162,7 @@ bool IndexWriter::insert(std::string_view key, uint32_t page, uint8_t row) {
   return isNew;
 }
 
-bool IndexWriter::place(const IndexPageEntry& e) {
+bool IndexWriter::place(const IndexPageEntry& e, bool& isNew) {
 
   std::vector<Step> path;
   uint32_t n = index_.rootPage;
@@ -174,8 +187,18 @@ bool IndexWriter::place(const IndexPageEntry& e) {
   IndexPage& leaf = load(n);
   const size_t pos = lowerBound(leaf.entries, e);
   if (pos < leaf.entries.size() && leaf.entries[pos] == e) return false;  // already listed
+  // Entries of one key lie side by side: the key is known when a neighbour of the new
+  // entry has it, looked for in the next leaf over only when the entry lands at an end.
+  if ((pos > 0 && leaf.entries[pos - 1].key == e.key) || (pos < leaf.entries.size() && leaf.entries[pos].key == e.key)) {
+    isNew = false;
+  } else if ((pos == 0 && leaf.prev != 0) || (pos == leaf.entries.size() && leaf.next != 0)) {
+    isNew = !contains(e.key);
+  } else {
+    isNew = true;
+  }
   leaf.entries.insert(leaf.entries.begin() + static_cast<std::ptrdiff_t>(pos), e);
   changes_.push_back({Change::Added, n, pos, {}, {}});
+  if (auto it = entryBytes_.find(n); it != entryBytes_.end()) it->second += entrySize(e, leaf.leaf);
   touch(n);
   const bool last = pos + 1 == leaf.entries.size();
   if (last) propagateLast(path, e);
@@ -189,6 +212,7 @@ void IndexWriter::propagateLast(std::vector<Step>& path, const IndexPageEntry& l
     const size_t s = path[k].slot;
     if (s == p.entries.size()) continue;  // the child is the tail: nothing stored here
     if (!saved_.count(p.number)) changes_.push_back({Change::Replaced, p.number, s, p.entries[s], {}});
+    entryBytes_.erase(p.number);
     p.entries[s].key = last.key;
     p.entries[s].page = last.page;
     p.entries[s].row = last.row;
@@ -202,7 +226,8 @@ void IndexWriter::propagateLast(std::vector<Step>& path, const IndexPageEntry& l
 void IndexWriter::split(std::vector<Step>& path, uint32_t number, bool appended) {
   const Format& f = store_.format();
   for (;;) {
-    if (fitsOnPage(load(number), f)) return;
+    if (fits(number)) return;
+    entryBytes_.clear();  // pages are about to change shape: their sizes are summed again later
 
     if (number == index_.rootPage) {
       // The root stays where the table definition points: its entries go down to a new page.

@@ -68,9 +68,12 @@ class IndexWriter {
   };
 
   IndexPage& load(uint32_t number);
-  bool place(const IndexPageEntry& e);  // false when the entry is there already
+  bool place(const IndexPageEntry& e, bool& isNew);  // false when the entry is there already
   void touch(uint32_t number);
   void save(uint32_t number);  // keeps the page as it is, for undoLastInsert
+  // fitsOnPage, from the page's entry bytes kept from insert to insert rather than summed
+  // again over every entry.
+  bool fits(uint32_t number);
   uint32_t newPage(bool leaf);
   IndexPageEntry lastEntryOf(uint32_t number, int depth = 0);
   void propagateLast(std::vector<Step>& path, const IndexPageEntry& last);
@@ -96,6 +99,7 @@ class IndexWriter {
   };
   std::vector<Change> changes_;
   std::set<uint32_t> saved_;  // pages saved whole (or made) by the last insert
+  std::map<uint32_t, size_t> entryBytes_;  // compressedSize(page, 0), for the pages known
 };
 
 // The key a row gets in an index, or nothing when the index leaves the row out (an
