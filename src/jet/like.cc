@@ -1,5 +1,7 @@
 #include "jet/like.h"
 
+#include "jet/text.h"
+
 namespace jet {
 
 char32_t foldLetterCase(char32_t c) {
@@ -20,24 +22,9 @@ char32_t foldLetterCase(char32_t c) {
 std::u32string foldedCodePoints(std::string_view s) {
   std::u32string out;
   out.reserve(s.size());
-  size_t i = 0;
-  while (i < s.size()) {
-    const unsigned char b = static_cast<unsigned char>(s[i]);
-    int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-    bool ok = extra >= 0 && i + static_cast<size_t>(extra) < s.size();
-    for (int k = 1; ok && k <= extra; ++k) {
-      const unsigned char cb = static_cast<unsigned char>(s[i + k]);
-      if ((cb & 0xC0) != 0x80) ok = false;
-      c = (c << 6) | (cb & 0x3F);
-    }
-    if (!ok) {
-      out += U'\uFFFD';
-      ++i;
-      continue;
-    }
-    out += foldLetterCase(c);
-    i += static_cast<size_t>(extra) + 1;
+  for (size_t i = 0; i < s.size();) {
+    const char32_t c = nextCodePoint(s, i);
+    out += c == kBadUtf8 ? U'\uFFFD' : foldLetterCase(c);
   }
   return out;
 }

@@ -64,41 +64,6 @@ std::string_view bytesOf(const Value& v) {
   return {};
 }
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", with or without the braces, or as DAO writes it
-// "{guid {…}}"; stored with the first three groups little-endian.
-std::optional<Guid> parseGuid(std::string_view s) {
-  s = trimVbBlanks(s);
-  if (s.size() > 7 && (s.substr(0, 6) == "{guid " || s.substr(0, 6) == "{GUID ") && s.back() == '}') {
-    s = s.substr(6, s.size() - 7);
-  }
-  if (s.size() == 38 && s.front() == '{' && s.back() == '}') s = s.substr(1, 36);
-  if (s.size() != 36) return std::nullopt;
-  uint8_t raw[16];
-  size_t n = 0;
-  for (size_t i = 0; i < 36;) {
-    if (i == 8 || i == 13 || i == 18 || i == 23) {
-      if (s[i] != '-') return std::nullopt;
-      ++i;
-      continue;
-    }
-    const int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    raw[n++] = static_cast<uint8_t>(hi * 16 + lo);
-    i += 2;
-  }
-  Guid g;
-  static constexpr int kOrder[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
-  for (int i = 0; i < 16; ++i) g.bytes[static_cast<size_t>(i)] = raw[kOrder[i]];
-  return g;
-}
-
 bool applies(Op op, int cmp) {
   switch (op) {
     case Op::Eq: return cmp == 0;
@@ -209,7 +174,7 @@ Test bindCondition(const Condition& c, int column, const ColumnDef& col, Version
 
   if (type == ColumnType::Guid) {
     if (c.value.kind != Literal::Text) typeMismatch();
-    auto g = parseGuid(c.value.text);
+    auto g = parseGuidText(c.value.text);
     if (!g) typeMismatch();
     t.kind = Test::GuidBytes;
     t.key.assign(reinterpret_cast<const char*>(g->bytes.data()), g->bytes.size());

@@ -38,31 +38,6 @@ std::string lower(std::string s) {
   return s;
 }
 
-std::optional<Guid> parseGuid(std::string_view text) {
-  std::string t = trim(text);
-  if (t.size() == 38 && t.front() == '{' && t.back() == '}') t = t.substr(1, 36);
-  if (t.size() != 36 || t[8] != '-' || t[13] != '-' || t[18] != '-' || t[23] != '-') return std::nullopt;
-  std::string hex;
-  for (char c : t)
-    if (c != '-') hex.push_back(c);
-  uint8_t raw[16];
-  for (int i = 0; i < 16; ++i) {
-    auto digit = [](char c) -> int {
-      if (c >= '0' && c <= '9') return c - '0';
-      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-    };
-    const int hi = digit(hex[2 * i]), lo = digit(hex[2 * i + 1]);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    raw[i] = static_cast<uint8_t>(hi * 16 + lo);
-  }
-  // Stored with its first three groups little-endian.
-  Guid g;
-  const int order[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
-  for (int i = 0; i < 16; ++i) g.bytes[i] = raw[order[i]];
-  return g;
-}
-
 DateTime nowLocal() {
   const std::time_t t = std::time(nullptr);
   std::tm tm{};
@@ -126,7 +101,7 @@ Value convertText(const Format& f, const ColumnDef& c, const std::string& text, 
       return *v;
     }
     case ColumnType::Guid: {
-      const auto v = parseGuid(text);
+      const auto v = parseGuidText(text);
       if (!v) refuse(kConversion, "« " + text + " » n'est pas un identifiant GUID");
       return *v;
     }

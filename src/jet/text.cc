@@ -27,6 +27,30 @@ void appendUtf8(std::string& out, uint32_t cp) {
   }
 }
 
+char32_t nextCodePoint(std::string_view s, size_t& i) {
+  const uint8_t b = static_cast<uint8_t>(s[i++]);
+  if (b < 0x80) return b;
+  if (b < 0xC2 || b >= 0xF5) return kBadUtf8;
+  const size_t len = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+  if (i + len - 1 > s.size()) return kBadUtf8;
+  char32_t v = b & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
+  for (size_t k = 0; k + 1 < len; ++k) {
+    const uint8_t cb = static_cast<uint8_t>(s[i + k]);
+    if ((cb & 0xC0) != 0x80) return kBadUtf8;
+    v = (v << 6) | (cb & 0x3F);
+  }
+  const char32_t minimum = len == 2 ? 0x80 : len == 3 ? 0x800 : 0x10000;
+  if (v < minimum || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return kBadUtf8;
+  i += len - 1;
+  return v;
+}
+
+bool isValidUtf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();)
+    if (nextCodePoint(s, i) == kBadUtf8) return false;
+  return true;
+}
+
 namespace {
 
 // UCS-2LE units to UTF-8; surrogate pairs are joined, a lone surrogate becomes U+FFFD.
@@ -256,30 +280,9 @@ std::string utf8ToCp1252(std::string_view utf8) {
 std::u16string utf8ToUtf16(std::string_view s) {
   std::u16string out;
   out.reserve(s.size());
-  size_t i = 0;
-  while (i < s.size()) {
-    const uint8_t b = static_cast<uint8_t>(s[i]);
-    uint32_t cp = 0xFFFD;
-    size_t len = 1;
-    if (b < 0x80) {
-      cp = b;
-    } else if (b >= 0xC2 && b < 0xF5) {
-      len = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-      uint32_t v = b & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
-      bool ok = i + len <= s.size();
-      for (size_t k = 1; ok && k < len; ++k) {
-        const uint8_t cb = static_cast<uint8_t>(s[i + k]);
-        if ((cb & 0xC0) != 0x80) ok = false;
-        v = (v << 6) | (cb & 0x3F);
-      }
-      const uint32_t minimum = len == 2 ? 0x80 : len == 3 ? 0x800 : 0x10000;
-      if (ok && v >= minimum && v <= 0x10FFFF && (v < 0xD800 || v > 0xDFFF)) {
-        cp = v;
-      } else {
-        len = 1;
-      }
-    }
-    i += len;
+  for (size_t i = 0; i < s.size();) {
+    char32_t cp = nextCodePoint(s, i);
+    if (cp == kBadUtf8) cp = 0xFFFD;
     if (cp >= 0x10000) {
       cp -= 0x10000;
       out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));

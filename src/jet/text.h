@@ -13,6 +13,15 @@ namespace jet {
 // Appends the UTF-8 form of a code point.
 void appendUtf8(std::string& out, uint32_t cp);
 
+// The one UTF-8 decoder: the code point that starts at s[i], with i moved past it. A malformed
+// sequence (a stray continuation byte, a sequence cut short, an overlong form, a surrogate, a
+// value beyond U+10FFFF) gives kBadUtf8 and moves i past its first byte only; callers that
+// show text put U+FFFD in its place.
+constexpr char32_t kBadUtf8 = 0xFFFFFFFF;
+char32_t nextCodePoint(std::string_view s, size_t& i);
+// Whether the text is well-formed UTF-8 throughout.
+bool isValidUtf8(std::string_view s);
+
 // Jet 4 text: UCS-2LE, or "compressed" when it starts with FF FE (then runs of one byte per
 // character, Latin-1, and runs of UCS-2, switched by each 0x00 byte).
 std::string decodeUcs2Text(std::span<const uint8_t> bytes, bool mayBeCompressed = true);

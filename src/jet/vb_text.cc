@@ -1,6 +1,7 @@
 #include "jet/vb_text.h"
 
 #include "jet/exact_number.h"
+#include "jet/text.h"
 
 #include <charconv>
 #include <cmath>
@@ -51,24 +52,6 @@ bool leapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 unsigned daysInMonth(int y, unsigned m) {
   static constexpr unsigned kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return m == 2 && leapYear(y) ? 29 : kDays[m - 1];
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 // VB writes non-finite values the way the C runtime of its day did.
@@ -249,6 +232,42 @@ int64_t daysFromCivil(int year, unsigned month, unsigned day) {
   return civilToUnixDays(year, month, day) + kEpochShift;
 }
 
+CivilDate civilFromDays(int64_t dayNumber) {
+  const Civil c = unixDaysToCivil(dayNumber - kEpochShift);
+  return {c.year, c.month, c.day};
+}
+
+std::optional<Guid> parseGuidText(std::string_view text) {
+  std::string_view s = trimVbBlanks(text);
+  if (s.size() > 7 && (s.substr(0, 6) == "{guid " || s.substr(0, 6) == "{GUID ") && s.back() == '}')
+    s = s.substr(6, s.size() - 7);
+  if (s.size() == 38 && s.front() == '{' && s.back() == '}') s = s.substr(1, 36);
+  if (s.size() != 36) return std::nullopt;
+  auto hexDigit = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  uint8_t raw[16];
+  size_t n = 0;
+  for (size_t i = 0; i < 36;) {
+    if (i == 8 || i == 13 || i == 18 || i == 23) {
+      if (s[i] != '-') return std::nullopt;
+      ++i;
+      continue;
+    }
+    const int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    raw[n++] = static_cast<uint8_t>(hi * 16 + lo);
+    i += 2;
+  }
+  Guid g;
+  static constexpr int kOrder[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
+  for (size_t i = 0; i < 16; ++i) g.bytes[i] = raw[kOrder[i]];
+  return g;
+}
+
 std::string vbDateText(DateTime d) {
   const double v = d.days;
   if (!std::isfinite(v) || v < kFirstDay || v >= kLastDay + 1) return floatText(v, 15);
@@ -267,7 +286,7 @@ std::string vbDateText(DateTime d) {
     return std::string(buf);
   };
   if (day == 0) return time();
-  const Civil c = unixDaysToCivil(day - kEpochShift);
+  const CivilDate c = civilFromDays(day);
   std::snprintf(buf, sizeof buf, "%02u/%02u/%04d", c.day, c.month, static_cast<int>(c.year));
   std::string s = buf;
   if (seconds != 0) s += " " + time();

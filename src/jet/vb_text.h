@@ -58,7 +58,18 @@ std::optional<bool> parseVbBoolean(std::string_view text);
 // and no-break spaces (U+00A0, which a French system puts between digit groups).
 std::string_view trimVbBlanks(std::string_view text);
 
-// Calendar helpers shared with the query engine: day number (days since 30/12/1899) of a date.
+// A GUID as typed: "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", with or without the braces, or as
+// DAO writes it in SQL, "{guid {…}}"; hexadecimal digits in either case, blanks around ignored.
+// Stored with its first three groups little-endian, as the base keeps it.
+std::optional<Guid> parseGuidText(std::string_view text);
+
+// The one calendar of the project (proleptic Gregorian): the day number (days since
+// 30/12/1899, as Jet counts dates) of a date, and the date of a day number.
 int64_t daysFromCivil(int year, unsigned month, unsigned day);
+struct CivilDate {
+  int64_t year;
+  unsigned month, day;
+};
+CivilDate civilFromDays(int64_t dayNumber);
 
 }  // namespace jet

@@ -9,6 +9,7 @@
 
 #include "jet/error.h"
 #include "jet/index_key.h"
+#include "jet/like.h"
 #include "jet/text.h"
 #include "jet/text_key.h"
 #include "support/test_paths.h"
@@ -202,6 +203,34 @@ TEST(TextKey, CharactersOutsideTheCodePage) {
   const std::string k = key(ColumnType::Text, emoji);
   EXPECT_EQ(k.substr(0, 2), "7f");
   EXPECT_NE(k.find("3f3f"), std::string::npos) << k;  // one 3F extra code per surrogate
+}
+
+// The one UTF-8 decoder: what it takes as a character and what it refuses, as the row writer,
+// the key encoder and LIKE all see it.
+TEST(Utf8, WellFormedOrOneReplacementPerBadByte) {
+  struct Case {
+    const char* text;
+    bool valid;
+    std::u16string units;
+  } cases[] = {
+      {"é\xE2\x82\xAC", true, u"é€"},
+      {"\xF4\x8F\xBF\xBF", true, {0xDBFF, 0xDFFF}},     // U+10FFFF, the last code point
+      {"a\xC3", false, u"a\uFFFD"},                         // cut short
+      {"\xC0\xAF", false, u"\uFFFD\uFFFD"},                // overlong '/'
+      {"\xED\xA0\x80", false, u"\uFFFD\uFFFD\uFFFD"},     // a surrogate
+      {"\xF4\x90\x80\x80", false, u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
+      {"\x80x", false, u"\uFFFDx"},                          // stray continuation byte
+      {"peut-\xEAtre", false, u"peut-\uFFFDtre"},            // Windows-1252 taken for UTF-8
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(jet::isValidUtf8(c.text), c.valid) << c.text;
+    EXPECT_EQ(jet::utf8ToUtf16(c.text), c.units) << c.text;
+    // LIKE sees the same characters (here all in the BMP but one).
+    if (c.units.size() == 2 && c.valid) continue;
+    std::u32string folded;
+    for (char16_t u : c.units) folded += jet::foldLetterCase(u);
+    EXPECT_EQ(jet::foldedCodePoints(c.text), folded) << c.text;
+  }
 }
 
 TEST(ColumnKey, NumbersAsAccessStoresThem) {

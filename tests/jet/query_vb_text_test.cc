@@ -1,8 +1,10 @@
 // Values as text the French VB way, and the reverse parsers.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "jet/vb_text.h"
 
@@ -85,6 +87,30 @@ TEST(VbText, DayNumbersMatchTheJetCalendar) {
   EXPECT_EQ(daysFromCivil(1900, 1, 1), 2);
   EXPECT_EQ(daysFromCivil(2000, 1, 1), 36526);
   EXPECT_EQ(daysFromCivil(1899, 12, 29), -1);
+  // The reverse, over leap days, century years and dates before the epoch.
+  for (const auto& [y, m, d] : {std::tuple{1899, 12u, 30u}, {1900, 2u, 28u}, {1900, 3u, 1u}, {2000, 2u, 29u},
+                                {100, 1u, 1u}, {9999, 12u, 31u}, {1582, 10u, 4u}, {2024, 12u, 31u}}) {
+    const CivilDate c = civilFromDays(daysFromCivil(y, m, d));
+    EXPECT_EQ(c.year, y);
+    EXPECT_EQ(c.month, m);
+    EXPECT_EQ(c.day, d);
+  }
+}
+
+// Every GUID form the program meets: typed in a field, or written by DAO in a statement.
+TEST(ParseGuidText, AcceptsTypedAndSqlForms) {
+  const std::array<uint8_t, 16> stored = {0x67, 0x45, 0x23, 0x01, 0xAB, 0x89, 0xEF, 0xCD,
+                                          0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
+  for (const char* text : {"{01234567-89AB-CDEF-0123-456789ABCDEF}", "01234567-89ab-cdef-0123-456789abcdef",
+                           " {01234567-89AB-CDEF-0123-456789ABCDEF}\t", "{guid {01234567-89AB-CDEF-0123-456789ABCDEF}}"}) {
+    const auto g = parseGuidText(text);
+    ASSERT_TRUE(g) << text;
+    EXPECT_EQ(g->bytes, stored) << text;
+    EXPECT_EQ(parseGuidText(vbText(*g))->bytes, stored);
+  }
+  for (const char* text : {"", "{01234567-89AB-CDEF-0123-456789ABCDE}", "01234567+89AB-CDEF-0123-456789ABCDEF",
+                           "{01234567-89AB-CDEF-0123-456789ABCDEG}", "{01234567-89AB-CDEF-0123-456789ABCDEF"})
+    EXPECT_FALSE(parseGuidText(text)) << text;
 }
 
 struct DateCase {

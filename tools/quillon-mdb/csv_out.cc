@@ -1,5 +1,7 @@
 #include "csv_out.h"
 
+#include "jet/vb_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -43,17 +45,8 @@ std::string dateText(double days) {
     seconds -= 86400;
     day += days < 0 ? -1 : 1;
   }
-  // Civil date from a day count (days from 1970-01-01 = day - 25569).
-  long long z = day - 25569 + 719468;
-  const long long era = (z >= 0 ? z : z - 146096) / 146097;
-  const long long doe = z - era * 146097;
-  const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  long long y = yoe + era * 400;
-  const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const long long mp = (5 * doy + 2) / 153;
-  const long long d = doy - (153 * mp + 2) / 5 + 1;
-  const long long m = mp < 10 ? mp + 3 : mp - 9;
-  if (m <= 2) ++y;
+  const jet::CivilDate civil = jet::civilFromDays(day);
+  const long long y = civil.year, m = civil.month, d = civil.day;
   if (y < 0 || y > 9999) {
     char buf[160];
     std::snprintf(buf, sizeof buf, "%04lld-%02lld-%02lld %02lld:%02lld:%02lld", y, m, d, seconds / 3600,
