@@ -248,6 +248,7 @@ void ExportWindow::editCell(const QString& text) {
   // Row 0 is the header: it has no record behind it.
   const int record = currentRow_ - 1;
   if (record < 0 || record >= app::kGridRows || currentCol_ < 0 || currentCol_ >= kTableColumns) return;
+  const bool changed = tableau->Text() != text;
   tableau->setText(text);
   app::TextGrid& grid = app::shared().dataGrid;
   const QString name = currentCol_ < kNamedColumns ? columnNames()[currentCol_] : QString();
@@ -255,9 +256,12 @@ void ExportWindow::editCell(const QString& text) {
                   grid.at(record, layout_.familyNameField) + u' ' + name);
   Label2->show();
   grid.at(record, layout_.columnSource[currentCol_]) = text;
-  // A code corrected by hand is the one the export writes.
-  if (currentCol_ == 6) coding_.setDepartementCode(record, text);
-  if (currentCol_ == 7) coding_.setCommuneCode(record, text);
+  // Once coded, the columns of the birth commune hold codes: a code corrected by hand is the one
+  // the export writes. Before, the commune column holds the name, which the coding looks up.
+  if (changed && coded_) {
+    if (currentCol_ == 6) coding_.setDepartementCode(record, text);
+    if (currentCol_ == 7) coding_.setCommuneCode(record, text);
+  }
 }
 
 void ExportWindow::cycleCivility() {
@@ -323,6 +327,7 @@ void ExportWindow::runCoding() {
 
   app::SharedState& shared = app::shared();
   coding_.run(layout_, shared.dataGrid, shared.rowCount, files.communes, schoolUai_, schoolYear(today()));
+  coded_ = true;
   fillTable();
   ui.messageBox(kCodingDone);
   selectStep(3);

@@ -99,6 +99,7 @@ class ExportWindow : public app::Window {
   int inseeListsShown_ = 0;
   bool codingWaits_ = false;
   bool cellReached_ = false;
+  bool coded_ = false;     // a coding has put codes in the table
   bool userMove_ = false;  // a mouse button or key of the user is moving the current cell
   QMenuBar* menus_;
 };

@@ -445,16 +445,24 @@ TEST_F(ExportWindowTest, TheExportBehindTheButtonWritesTheCodesTheUserCorrected)
   orvalinePupils();
   ExportWindow& w = show<base_eleve_orvaline>();
   setUai(w, QStringLiteral("0251234A"));
+  // Before the coding the column holds names: a name typed there is looked up, not taken as a code.
+  clickCell(w, 1, 7);
+  type(w, QStringLiteral("SAINT VITT"));
   w.mise_a_jour->click();
+  EXPECT_EQ(cell(w, 1, 7), QString());
+  EXPECT_EQ(w.coding().communeCodeOf(0), QString());
   // DOLE coded 039198; the user puts another commune's code in its place.
   clickCell(w, 2, 7);
   type(w, QStringLiteral("039300"));
   clickCell(w, 2, 6);
   type(w, QStringLiteral("039"));
   ui_.messages.clear();
+  ui_.inputAnswers = {QStringLiteral("025"), QStringLiteral("025527")};  // the first pupil's, not found
   w.runExport();
   EXPECT_EQ(ui_.messages.size(), 5u);
   EXPECT_EQ(w.List1->currentRow(), 8);
+  EXPECT_THAT(ui_.inputPrompts, ElementsAre(QStringLiteral("MARTIN   Léa    codeDepartementNaissance"),
+                                            QStringLiteral("MARTIN   Léa    codeCommuneNaissance")));
   QFile pupils(QDir::current().filePath(QStringLiteral("exports BE/eleves0251234A.xml")));
   ASSERT_TRUE(pupils.open(QIODevice::ReadOnly));
   const QByteArray text = pupils.readAll();

@@ -17,6 +17,7 @@
 #include "app/window_registry.h"
 #include "baseeleves/export_window.h"
 #include "baseeleves/uai.h"
+#include "editor/flex_grid.h"
 #include "support/scripted_services.h"
 #include "support/test_paths.h"
 
@@ -74,6 +75,9 @@ TEST(BaseElevesScreens, DISABLED_CodedDemoPupilsAndTheInseeLists) {
   uai->Valider->click();
   window.mise_a_jour->click();
   shoot(window, out + "/base_eleve_orvaline.png");
+  // The responsible's and enrolment columns, further right.
+  window.tableau->scrollTo(window.tableau->model()->index(1, 28));
+  shoot(window, out + "/base_eleve_orvaline-right.png");
   window.voir_insee->click();
   shoot(window, out + "/base_eleve_orvaline-insee.png");
   app::windows().unloadAll();
