@@ -106,6 +106,27 @@ TEST(LisebelCopy, MarkedRecordsOfTheSampleGetNewNumbersAndTheDefaultLastField) {
   EXPECT_THAT(exported[303].toStdString(), HasSubstr("\"disponible\""));
 }
 
+TEST(LisebelCopy, TheSampleTitleListCarriesSampleRecordsIntoTheSecondCatalogue) {
+  testsupport::TempDir tmp;
+  writeSampleBases(tmp.path());
+  const std::vector<QStringList> source = readTable(tmp.path() / "LISEBEL" / "LISEBEL.MDB", QStringLiteral("lisebel"), 15);
+  app::TextGrid records;
+  fillGrid(records, source);
+  const QStringList titles = readItems(qpath(tmp.path() / "LISEBEL2" / "titres.txt"));
+  EXPECT_THAT(titles.mid(titles.size() - 2), ElementsAre("Le loup", "la sorcière"));
+  const std::vector<int> marked = recordsWithTitles(records, static_cast<int>(source.size()), titles);
+  ASSERT_GE(marked.size(), 4u);
+  const fs::path second = tmp.path() / "LISEBEL2" / "LISEBEL.MDB";
+  const LisebelCopy copy = copyMarkedRecords(qpath(second), records, 15, marked);
+  EXPECT_TRUE(copy.reachedEnd);
+  EXPECT_EQ(copy.firstNumber, 13);
+  EXPECT_EQ(copy.added, static_cast<int>(marked.size()));
+  const std::vector<QStringList> after = readTable(second, QStringLiteral("lisebel"), 1);
+  ASSERT_EQ(after.size(), 12 + marked.size());
+  EXPECT_EQ(after[12][0], QStringLiteral("13"));
+  EXPECT_EQ(after[12][1], source[static_cast<size_t>(marked[0])][1]);
+}
+
 TEST(LisebelCopy, NumberingAfterTheHighestEmptyAndAbove32767AndNothingMarked) {
   struct Case {
     const char* what;
