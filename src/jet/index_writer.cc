@@ -33,12 +33,14 @@ void IndexWriter::damaged(uint32_t page, const std::string& what) const {
                             table_.name + " », page " + std::to_string(page) + ", " + what + ".");
 }
 
-size_t IndexWriter::maxKeyLength() const {
+size_t maxIndexKeyLength(const Format& f) {
   // Splits only need one entry to fit a page; a third of a page keeps even the longest text
   // keys of a Text(255) column (at worst about 580 bytes in Jet 3, 1030 in Jet 4) writable
   // while a node still holds a few children.
-  return indexPageCapacity(store_.format()) / 3 - 8;
+  return indexPageCapacity(f) / 3 - 8;
 }
+
+size_t IndexWriter::maxKeyLength() const { return maxIndexKeyLength(store_.format()); }
 
 IndexPage& IndexWriter::load(uint32_t number) {
   auto it = pages_.find(number);

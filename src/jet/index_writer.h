@@ -102,6 +102,10 @@ class IndexWriter {
   std::map<uint32_t, size_t> entryBytes_;  // compressedSize(page, 0), for the pages known
 };
 
+// Longest index key the engine writes (592 bytes in Jet 3, 1197 in Jet 4): a longer one is
+// refused with kNotSupported.
+size_t maxIndexKeyLength(const Format& f);
+
 // The key a row gets in an index, or nothing when the index leaves the row out (an
 // IgnoreNulls index and every indexed column Null).
 std::optional<std::string> rowIndexKey(const TableDef& table, const RealIndex& index, const Row& row, Version ver);

@@ -1,12 +1,14 @@
-// quillon-mdb import: CSV records appended field by field, each refusal reported with its
-// Jet number and line, and the count appended.
+// quillon-mdb import: the header names the columns, and the file goes in whole or not at all,
+// every refusal naming its line, column and reason.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "jet/create.h"
 #include "jet/database.h"
 #include "jet/table_appender.h"
+#include "jet/vb_text.h"
 #include "support/test_paths.h"
 #include "writer_support.h"
 
@@ -14,10 +16,9 @@ namespace {
 
 using namespace jet;
 
-TEST(ImportCommand, AppendsRecordsAndReportsEachRefusal) {
-  const auto tool = testsupport::binDir() / "quillon-mdb";
-  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "quillon-mdb is not built";
-  testsupport::TempDir dir;
+// A pupil table in a Jet 3 base: a required name, a unique number, and fields of the kinds a
+// CSV value can fail to be (date, number, Yes/No), one with a default, two under one index.
+std::filesystem::path pupilBase(const testsupport::TempDir& dir) {
   const auto base = dir.path() / "ECOLE.MDB";
   TableSpec t;
   t.name = "enfants";
@@ -31,40 +32,143 @@ TEST(ImportCommand, AppendsRecordsAndReportsEachRefusal) {
   column("nomenfants", ColumnType::Text, 30).required = true;
   column("numero", ColumnType::Integer);
   column("naissance", ColumnType::DateTime);
+  column("moyenne", ColumnType::Double);
+  column("present", ColumnType::Boolean);
+  column("ville", ColumnType::Text, 30).defaultValue = "\"Alençon\"";
+  column("nom", ColumnType::Text, 255);
+  column("prenom", ColumnType::Text, 255);
   IndexSpec unique;
   unique.name = "numero";
   unique.columns = {{"numero", true}};
   unique.unique = true;
-  t.indexes = {unique};
+  IndexSpec identity;
+  identity.name = "identite";
+  identity.columns = {{"nom", true}, {"prenom", true}};
+  t.indexes = {unique, identity};
   createDatabase(base.string(), Version::Jet3, {t});
+  return base;
+}
 
+std::string bytesOf(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+testsupport::CommandResult import(const std::filesystem::path& base, const std::filesystem::path& csv,
+                                  const std::string& options = "") {
+  const auto tool = testsupport::binDir() / "quillon-mdb";
+  return testsupport::run(testsupport::shellQuote(tool.string()) + " import " + testsupport::shellQuote(base.string()) +
+                          " enfants " + testsupport::shellQuote(csv.string()) + options);
+}
+
+class ImportCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(testsupport::binDir() / "quillon-mdb")) GTEST_SKIP() << "quillon-mdb is not built";
+  }
+};
+
+// Columns in another order and letter case, one left out (it gets its default), semicolons,
+// quoted fields holding the separator, quotes and a line break.
+TEST_F(ImportCommand, HeaderNamesTheColumns) {
+  testsupport::TempDir dir;
+  const auto base = pupilBase(dir);
   const auto csv = dir.path() / "eleves.csv";
-  std::ofstream(csv) << "\xEF\xBB\xBFnom,numero,naissance\r\n"
-                        "\"D'Alembert, Éloïse\",1,03/02/2015\r\n"
-                        "N'Diaye,2,31/02/2015\r\n"   // no such day: field refused, record kept
-                        "Jean-Noël,1,\r\n"           // number 1 again: record refused
-                        ",3,\r\n"                    // required name missing: record refused
-                        "\"Dupont \"\"Jo\"\"\",4,01/09/2016\r\n";
-  const auto out = testsupport::run(testsupport::shellQuote(tool.string()) + " import " +
-                                    testsupport::shellQuote(base.string()) + " enfants " +
-                                    testsupport::shellQuote(csv.string()));
-  EXPECT_EQ(out.status, 1) << out.err;  // some records were refused
-  EXPECT_NE(out.out.find("3 enregistrement(s) ajouté(s), 2 refusé(s)"), std::string::npos) << out.out;
-  EXPECT_NE(out.err.find("ligne 3, champ 2 (naissance) : erreur 3421"), std::string::npos) << out.err;
-  EXPECT_NE(out.err.find("ligne 4 : enregistrement refusé : erreur 3022"), std::string::npos) << out.err;
-  EXPECT_NE(out.err.find("ligne 5 : enregistrement refusé : erreur 3314"), std::string::npos) << out.err;
+  std::ofstream(csv) << "\xEF\xBB\xBF" "NUMERO; NomEnfants ;naissance;Present;MOYENNE\r\n"
+                        "1;\"D'Alembert; Éloïse\";03/02/2015;Vrai;12,5\r\n"
+                        "2;\"Dupont \"\"Jo\"\"\nsur deux lignes\";;non;\r\n"
+                        "\r\n"
+                        "3;N'Diaye;01/09/2016;;\r\n";
+  const auto out = import(base, csv);
+  EXPECT_EQ(out.status, 0) << out.err;
+  EXPECT_EQ(out.out, "3 enregistrement(s) ajouté(s)\n");
+  EXPECT_EQ(out.err, "");
 
   auto db = Database::open(base.string());
   const auto rows = db->readAll(*db->table("enfants"));
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[0][0], Value(std::string("D'Alembert, Éloïse")));
+  EXPECT_EQ(rows[0][0], Value(std::string("D'Alembert; Éloïse")));
+  EXPECT_EQ(rows[0][1], Value(int64_t{1}));
+  EXPECT_EQ(rows[0][2], Value(DateTime{double(daysFromCivil(2015, 2, 3))}));
+  EXPECT_EQ(rows[0][3], Value(12.5));
+  EXPECT_EQ(rows[0][4], Value(true));
+  EXPECT_EQ(rows[1][0], Value(std::string("Dupont \"Jo\"\nsur deux lignes")));
   EXPECT_TRUE(isNull(rows[1][2]));
-  EXPECT_EQ(rows[2][0], Value(std::string("Dupont \"Jo\"")));
+  EXPECT_EQ(rows[1][4], Value(false));
+  EXPECT_EQ(rows[2][1], Value(int64_t{3}));
+  for (const Row& r : rows) EXPECT_EQ(r[5], Value(std::string("Alençon")));
   if (testsupport::haveCommand("mdb-export")) {
     const auto exported = testsupport::run("mdb-export " + testsupport::shellQuote(base.string()) + " enfants");
-    EXPECT_EQ(exported.status, 0);
-    EXPECT_NE(exported.out.find("N'Diaye"), std::string::npos);
+    EXPECT_NE(exported.out.find("\"N'Diaye\",3,\"09/01/16 00:00:00\""), std::string::npos) << exported.out;
   }
+}
+
+// One bad line (after a good one) stops the import: the message gives its line, column and
+// reason, and the base keeps every byte.
+TEST_F(ImportCommand, RefusesTheWholeFileAtTheFirstBadLine) {
+  // Accented letters make the longest text keys: two such names overflow an index page.
+  std::string longName;
+  for (int i = 0; i < 255; ++i) longName += "é";
+  const std::string longFirst = longName;
+  struct Case {
+    const char* what;
+    std::string csv;
+    std::string message;
+  } cases[] = {
+      {"unknown column", "nomenfants,numéro\nA,1\n", "la colonne « numéro » n'est pas un champ de la table « enfants »"},
+      {"column named twice", "nomenfants,numero,NOMENFANTS\nA,1,B\n", "la colonne « NOMENFANTS » est nommée deux fois"},
+      {"column without a name", "nomenfants,,numero\nA,,1\n", "la colonne 2 de l'en-tête n'a pas de nom"},
+      {"duplicate key", "nomenfants,numero\nA,1\nB,2\nC,1\n", "ligne 4, colonne « numero » : cette valeur existe déjà dans l'index unique « numero » (erreur 3022)"},
+      {"key too long", "nomenfants,nom,prenom\nA,a,b\nB," + longName + "," + longFirst + "\n", "ligne 3, colonne « nom, prenom » : "},
+      {"letters in a number", "nomenfants,numero\nA,1\nB,12x\n", "ligne 3, colonne « numero » : « 12x » n'est pas un nombre (erreur 3421)"},
+      {"empty required field", "numero,nomenfants\n1,A\n2,\n", "ligne 3, colonne « nomenfants » : ce champ est obligatoire (Null refusé) (erreur 3314)"},
+      {"text for a Double", "nomenfants,moyenne\nA,12\nB,abc\n", "ligne 3, colonne « moyenne » : « abc » n'est pas un nombre (erreur 3421)"},
+      {"no such day", "nomenfants,naissance\nA,28/02/2015\nB,31/02/2015\n", "ligne 3, colonne « naissance » : « 31/02/2015 » n'est pas une date (erreur 3421)"},
+      {"text too long", "nomenfants\nA\n" + std::string(31, 'x') + "\n", "ligne 3, colonne « nomenfants » : texte trop long (30 caractères au plus) (erreur 3163)"},
+      {"not a Yes/No", "nomenfants,present\nA,oui\nB,peut-être\n", "ligne 3, colonne « present » : « peut-être » n'est pas une valeur Oui/Non (erreur 3421)"},
+      {"not UTF-8", "nomenfants\nA\nD\xE9sir\xE9" "e\n", "ligne 3, colonne « nomenfants » : ce texte n'est pas en UTF-8 valide"},
+      {"quote never closed", "nomenfants,numero\nA,1\n\"B,2\nC,3\nD,4\n", "ligne 3 : le guillemet ouvert sur cette ligne n'est jamais refermé"},
+      {"too many fields", "nomenfants,numero\nA,1\nB,2,3\n", "ligne 3 : 3 champ(s), l'en-tête en nomme 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir;
+    const auto base = pupilBase(dir);
+    const std::string before = bytesOf(base);
+    const auto csv = dir.path() / "eleves.csv";
+    std::ofstream(csv, std::ios::binary) << c.csv;
+    const auto out = import(base, csv);
+    EXPECT_EQ(out.status, 1);
+    EXPECT_NE(out.err.find(c.message), std::string::npos) << out.err;
+    EXPECT_NE(out.err.find("Import annulé : aucun enregistrement n'a été ajouté à la table « enfants »."),
+              std::string::npos) << out.err;
+    EXPECT_EQ(out.out, "");
+    EXPECT_TRUE(bytesOf(base) == before) << "the base changed";
+  }
+}
+
+// --skip-bad writes the good lines and reports every line it leaves out.
+TEST_F(ImportCommand, SkipBadKeepsTheGoodLinesAndReportsEachSkipped) {
+  testsupport::TempDir dir;
+  const auto base = pupilBase(dir);
+  const auto csv = dir.path() / "eleves.csv";
+  std::ofstream(csv) << "nomenfants,numero,moyenne\n"
+                        "A,1,10\n"
+                        "B,1,11\n"
+                        "C,3,douze\n"
+                        "D,4,13\n";
+  const auto out = import(base, csv, " --skip-bad");
+  EXPECT_EQ(out.status, 1);
+  EXPECT_EQ(out.out, "2 enregistrement(s) ajouté(s), 2 ligne(s) ignorée(s)\n");
+  EXPECT_NE(out.err.find("ligne ignorée : ligne 3, colonne « numero » : cette valeur existe déjà"), std::string::npos)
+      << out.err;
+  EXPECT_NE(out.err.find("ligne ignorée : ligne 4, colonne « moyenne » : « douze » n'est pas un nombre"),
+            std::string::npos) << out.err;
+  auto db = Database::open(base.string());
+  const auto rows = db->readAll(*db->table("enfants"));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0][0], Value(std::string("A")));
+  EXPECT_EQ(rows[1][0], Value(std::string("D")));
 }
 
 }  // namespace
