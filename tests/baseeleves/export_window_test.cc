@@ -324,6 +324,9 @@ TEST_F(ExportWindowTest, CodingFillsTheTableFromTheInseeFiles) {
   };
   for (const auto& [c, v] : row1) EXPECT_EQ(cell(w, 1, c), QString::fromLatin1(v)) << c;
   EXPECT_EQ(cell(w, 2, 7), QStringLiteral("039198"));
+  // Rebuilding the table reaches no cell: the edit box stays empty and white.
+  EXPECT_EQ(w.Text2->text(), QString());
+  EXPECT_FALSE(w.Label2->isVisible());
   // The lists hold the files' lines, once however often the coding runs.
   w.mise_a_jour->click();
   EXPECT_EQ(w.List3->count(), 3);
