@@ -207,6 +207,12 @@ void FolderList::fill() {
 // ---------------------------------------------------------------------------------------------
 
 FileList::FileList(QWidget* parent) : QListWidget(parent) {
+  // Like a folder list, it starts on the working folder.
+  try {
+    setPath(QDir::currentPath());
+  } catch (const jet::Error&) {
+    path_.clear();
+  }
   connect(this, &QListWidget::itemSelectionChanged, this, [this] {
     if (!filling_ && !selectedItems().isEmpty()) Q_EMIT Click();
   });

@@ -3,11 +3,12 @@
 //   DriveList  Drive()                the drives of services().drives(); Change when another is chosen
 //   FolderList Path()                 a folder and its subfolders; starts on the working folder;
 //                                     Change when the path changes (by the user or the program)
-//   FileList   Path(), FileName(),    the files of one folder: pattern "*.*", no hidden (a name
-//              List(i), ListCount()   starting with a dot is hidden), system or folder entries,
-//                                     in the order a Windows file list shows them (names compared
-//                                     without regard to letter case or accents first); Click when
-//                                     the user picks a file
+//   FileList   Path(), FileName(),    the files of one folder (at first the working folder):
+//              List(i), ListCount()   pattern "*.*", no hidden (a name starting with a dot is
+//                                     hidden), system or folder entries, in the order a Windows
+//                                     file list shows them (names compared without regard to
+//                                     letter case or accents first); Click when the user picks
+//                                     a file
 //
 // Paths are local paths. A folder or file list set to a folder that cannot be read (a drive not
 // ready) raises jet::Error 68, which the window shows with handleDriveNotReady().

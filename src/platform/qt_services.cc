@@ -72,6 +72,10 @@ int QtServices::messageBox(const QString& text, const QString& title, Buttons bu
     case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
     case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
     case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Buttons::YesNoDefaultNo:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      box.setDefaultButton(QMessageBox::No);
+      break;
   }
   if (auto* ok = box.button(QMessageBox::Ok)) ok->setText(QStringLiteral("OK"));
   if (auto* cancel = box.button(QMessageBox::Cancel)) cancel->setText(QStringLiteral("Annuler"));
@@ -81,7 +85,9 @@ int QtServices::messageBox(const QString& text, const QString& title, Buttons bu
     case QMessageBox::Ok: return kOk;
     case QMessageBox::Yes: return kYes;
     case QMessageBox::No: return kNo;
-    default: return buttons == Buttons::YesNo ? kNo : (buttons == Buttons::Ok ? kOk : kCancel);
+    default:
+      if (buttons == Buttons::YesNo || buttons == Buttons::YesNoDefaultNo) return kNo;
+      return buttons == Buttons::Ok ? kOk : kCancel;
   }
 }
 

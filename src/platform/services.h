@@ -12,8 +12,9 @@
 
 namespace platform {
 
-// Buttons of a message box; the answers are the numbers the windows test.
-enum class Buttons { Ok, OkCancel, YesNo };
+// Buttons of a message box; the answers are the numbers the windows test. YesNoDefaultNo asks a
+// question whose Enter key answers No (before anything is replaced).
+enum class Buttons { Ok, OkCancel, YesNo, YesNoDefaultNo };
 enum class Icon { None, Critical, Question, Exclamation, Information };
 enum Answer : int { kOk = 1, kCancel = 2, kYes = 6, kNo = 7 };
 

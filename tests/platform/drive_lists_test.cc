@@ -98,6 +98,7 @@ TEST_F(DriveListsTest, FileListClickNamesThePickedFile) {
 TEST_F(DriveListsTest, FolderListStartsOnTheWorkingFolderAndListsVisibleSubfolders) {
   platform::FolderList hidden;
   EXPECT_EQ(hidden.Path(), QFileInfo(QDir::currentPath()).canonicalFilePath());
+  EXPECT_EQ(platform::FileList().Path(), hidden.Path());
 
   const fs::path dir = tmp_.path() / "c" / "École";
   for (const char* sub : {"b", "A", ".cachée", "écrits", "Z"}) fs::create_directories(dir / sub);

@@ -67,6 +67,7 @@ class ScriptedServices : public platform::Services {
       case platform::Buttons::Ok: return platform::kOk;
       case platform::Buttons::OkCancel: return platform::kCancel;
       case platform::Buttons::YesNo: return platform::kNo;
+      case platform::Buttons::YesNoDefaultNo: return platform::kNo;
     }
     return platform::kOk;
   }

@@ -1,0 +1,67 @@
+#include "sources/base_choice.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "jet/error.h"
+#include "platform/drive_lists.h"
+
+namespace sources {
+
+namespace {
+template <class W>
+W* named(W* widget, const char* name) {
+  widget->setObjectName(QString::fromUtf8(name));
+  return widget;
+}
+}  // namespace
+
+BaseChoiceFrame::BaseChoiceFrame(const BaseChoiceLook& look, QWidget* parent) : QGroupBox(look.caption, parent) {
+  setObjectName(QStringLiteral("Frame4"));
+  setAutoFillBackground(true);
+  setStyleSheet(QStringLiteral("QGroupBox#Frame4 { background-color: %1; }").arg(look.background));
+  Drive2 = named(new platform::DriveList(this), "Drive2");
+  Dir2 = named(new platform::FolderList(this), "Dir2");
+  File2 = named(new platform::FileList(this), "File2");
+  Text3 = named(new QLineEdit(this), "Text3");
+  Label4 = named(new QLabel(look.tableLabel, this), "Label4");
+  Text4 = named(new QLineEdit(look.tableDefault, this), "Text4");
+  lancer_export = named(new QPushButton(QStringLiteral("Lancer l'exportation"), this), "lancer_export");
+  platform::pairDriveAndFolder(Drive2, Dir2);
+  connect(Dir2, &platform::FolderList::Change, this, [this] {
+    try {
+      File2->setPath(Dir2->Path());
+    } catch (const jet::Error& e) {
+      if (e.number() != platform::kDriveNotReady) throw;
+      platform::handleDriveNotReady(*Drive2, *Dir2);
+    }
+  });
+  connect(File2, &platform::FileList::Click, this, [this] { Text3->setText(chosenBase()); });
+
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(Drive2, 0, 0);
+  grid->addWidget(Dir2, 1, 0);
+  grid->addWidget(File2, 0, 1, 2, 1);
+  int row = 2;
+  if (!look.baseLabel.isEmpty()) {
+    Label3 = named(new QLabel(look.baseLabel, this), "Label3");
+    grid->addWidget(Label3, row++, 0, 1, 2);
+  }
+  grid->addWidget(Text3, row++, 0, 1, 2);
+  grid->addWidget(Label4, row, 0);
+  grid->addWidget(Text4, row++, 1);
+  grid->addWidget(lancer_export, row, 0);
+  if (look.withCancel) {
+    annuler = named(new QPushButton(QStringLiteral("Annuler"), this), "annuler");
+    grid->addWidget(annuler, row, 1);
+    connect(annuler, &QPushButton::clicked, this, &QWidget::hide);
+  }
+  grid->setRowStretch(1, 1);
+  hide();
+}
+
+QString BaseChoiceFrame::chosenBase() const { return File2->Path() + u'/' + File2->FileName(); }
+
+}  // namespace sources

@@ -1,0 +1,188 @@
+#include "sources/list_base.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "app/shared_state.h"
+#include "jet/error.h"
+#include "platform/dao.h"
+#include "platform/program_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace sources {
+
+namespace {
+
+const QString kTable1 = QStringLiteral("table1");
+
+fs::path local(const QString& path) { return fs::path(path.toStdU16String()); }
+
+WriteOutcome stopped(int error, const QString& message) { return {false, error, message}; }
+
+// The last field index of the list and its rows, within the shared grid's capacity.
+int listLastField() { return std::clamp<int>(app::shared().activeBase.lastFieldIndex, 0, app::kGridFields - 1); }
+int listRows() { return std::clamp<int>(app::shared().rowCount, 0, app::kGridRows); }
+
+// True when no row of the list holds anything in fields `from` to `to`.
+bool fieldsEmpty(int from, int to) {
+  const app::TextGrid& grid = app::shared().dataGrid;
+  for (int r = 0; r < listRows(); ++r)
+    for (int f = from; f <= to; ++f) {
+      const QString& cell = grid.at(r, f);
+      if (!cell.isEmpty() && cell != u' ') return false;
+    }
+  return true;
+}
+
+// The append itself; `shown` is the base as the user knows it, for the messages.
+WriteOutcome appendList(const QString& path, const QString& shown, bool newBase) {
+  app::SharedState& s = app::shared();
+  const QString table = s.activeBase.tableName;
+  const int last = listLastField();
+  const int rows = listRows();
+  const QString nothing = newBase ? QStringLiteral("la base n'a pas été créée.")
+                                  : QStringLiteral("aucune donnée n'a été ajoutée.");
+  std::unique_ptr<dao::Database> db;
+  std::unique_ptr<dao::Recordset> rs;
+  try {
+    db = dao::Database::open(path);
+    rs = db->openRecordset(table, dao::dbOpenTable);
+    int lastWritten = last;
+    if (rs->fieldCount() <= last) {
+      // The blank last field of a list needs no field of its own; data does.
+      if (!fieldsEmpty(rs->fieldCount(), last))
+        return stopped(jet::kItemNotFound,
+                       QStringLiteral("La table « %1 » de la base %2 n'a que %3 champs et la liste en compte %4 : %5")
+                           .arg(table, shown)
+                           .arg(rs->fieldCount())
+                           .arg(last + 1)
+                           .arg(nothing));
+      lastWritten = rs->fieldCount() - 1;
+    }
+    for (int r = 0; r < rows; ++r) {
+      rs->addNew();
+      for (int f = 0; f <= last; ++f) {
+        QString& cell = s.dataGrid.at(r, f);
+        if (cell.isEmpty()) cell = QStringLiteral(" ");
+        if (f > lastWritten) continue;
+        try {
+          rs->setValue(f, cell);
+        } catch (const jet::Error& e) {
+          // A value the field cannot take leaves the field at its default.
+          if (e.number() != jet::kConversion && e.number() != jet::kZeroLength) throw;
+        }
+      }
+      rs->update();
+    }
+    rs->close();
+    db->close();
+    return {true, 0, {}};
+  } catch (const jet::Error& e) {
+    if (rs) {
+      try {
+        rs->rollback();
+      } catch (const jet::Error&) {
+        // Closed already (a failed commit): nothing of the write reached the base.
+      }
+    }
+    switch (e.number()) {
+      case jet::kDuplicateKey:
+        return stopped(e.number(), QStringLiteral("la base cible n'est pas vide , écriture impossible. "));
+      case jet::kInvalidFileName:
+        if (!newBase) return stopped(e.number(), QStringLiteral("Veuillez sélectionner la base à compléter. "));
+        break;
+      case jet::kTableNotFound:
+        return stopped(e.number(),
+                       QStringLiteral("La base %1 n'a pas de table « %2 » : %3").arg(shown, table, nothing));
+      default:
+        break;
+    }
+    return stopped(e.number(), QStringLiteral("L'écriture dans la base %1 s'est arrêtée sur une erreur : %2")
+                                   .arg(shown, nothing));
+  }
+}
+
+bool copyWritable(const QString& from, const QString& to) {
+  std::error_code ec;
+  fs::copy_file(local(from), local(to), fs::copy_options::overwrite_existing, ec);
+  if (ec) return false;
+  // An installed template may be read-only; its copy is the user's base.
+  fs::permissions(local(to), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+  return !ec;
+}
+
+}  // namespace
+
+QString templateFileName(int lastFieldIndex) {
+  if (lastFieldIndex < 10) return QStringLiteral("base10.mdb");
+  if (lastFieldIndex < 20) return QStringLiteral("base20.mdb");
+  if (lastFieldIndex < 40) return QStringLiteral("base40.mdb");
+  return QStringLiteral("base50.mdb");
+}
+
+QString chooseTemplate() { return platform::programFile(templateFileName(app::shared().activeBase.lastFieldIndex)); }
+
+QString newBaseName(const QString& name) {
+  const qsizetype slash = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+  const qsizetype dot = name.lastIndexOf(u'.');
+  // A dot that starts the file name begins a name, not an extension.
+  if (dot > slash + 1) return name.left(dot) + QStringLiteral(".mdb");
+  return name + QStringLiteral(".mdb");
+}
+
+WriteOutcome copyTemplateBase(const QString& targetBase) {
+  const QString from = chooseTemplate();
+  if (!QFileInfo(from).isFile())
+    return stopped(jet::kFileNotFound,
+                   QStringLiteral("La base modèle %1 est introuvable : la base %2 n'a pas été créée.").arg(from, targetBase));
+  if (!copyWritable(from, targetBase))
+    return stopped(jet::kDiskIo, QStringLiteral("La base modèle n'a pas pu être copiée vers %1 (dossier absent, en "
+                                                "lecture seule ou plein) : la base n'a pas été créée.")
+                                     .arg(targetBase));
+  app::shared().activeBase.tableName = kTable1;
+  return {true, 0, {}};
+}
+
+WriteOutcome writeListRecords(const QString& targetBase) { return appendList(targetBase, targetBase, false); }
+
+WriteOutcome createListBase(const QString& targetBase) {
+  const int last = app::shared().activeBase.lastFieldIndex;
+  // The list's last field is the blank one; the fields before it need a field each.
+  if (last > kLargestTemplateFields)
+    return stopped(jet::kItemNotFound, QStringLiteral("La liste compte %1 champs et la plus grande base modèle n'en "
+                                                      "offre que %2 : la base %3 n'a pas été créée.")
+                                           .arg(last)
+                                           .arg(kLargestTemplateFields)
+                                           .arg(targetBase));
+  const QFileInfo target(targetBase);
+  const QString temporary =
+      target.dir().filePath(QStringLiteral(".%1.quillon-nouvelle.mdb").arg(target.fileName()));
+  WriteOutcome copied = copyTemplateBase(temporary);
+  if (!copied.complete) {
+    std::error_code ec;
+    fs::remove(local(temporary), ec);
+    if (copied.error == jet::kDiskIo)
+      copied.message = QStringLiteral("La base modèle n'a pas pu être copiée vers %1 (dossier absent, en lecture "
+                                      "seule ou plein) : la base n'a pas été créée.")
+                           .arg(targetBase);
+    return copied;
+  }
+  WriteOutcome written = appendList(temporary, targetBase, true);
+  std::error_code ec;
+  if (written.complete) {
+    fs::rename(local(temporary), local(targetBase), ec);
+    if (!ec) return written;
+    written = stopped(jet::kDiskIo, QStringLiteral("La nouvelle base n'a pas pu prendre la place de %1 (fichier en "
+                                                   "lecture seule ou utilisé) : la base n'a pas été créée.")
+                                        .arg(targetBase));
+  }
+  fs::remove(local(temporary), ec);
+  return written;
+}
+
+}  // namespace sources
