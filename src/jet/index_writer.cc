@@ -61,6 +61,7 @@ void IndexWriter::touch(uint32_t number) {
 }
 
 void IndexWriter::save(uint32_t number) {
+  entryBytes_.erase(number);  // a split is about to change the page: its size is summed again
   if (!saved_.insert(number).second) return;
   changes_.push_back({Change::Saved, number, 0, {}, load(number)});
 }
@@ -229,7 +230,6 @@ void IndexWriter::split(std::vector<Step>& path, uint32_t number, bool appended)
   const Format& f = store_.format();
   for (;;) {
     if (fits(number)) return;
-    entryBytes_.clear();  // pages are about to change shape: their sizes are summed again later
 
     if (number == index_.rootPage) {
       // The root stays where the table definition points: its entries go down to a new page.

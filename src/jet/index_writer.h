@@ -21,6 +21,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "jet/database.h"
 #include "jet/index_page.h"
@@ -84,7 +85,7 @@ class IndexWriter {
   const TableDef& table_;
   const RealIndex& index_;
   PageAllocator allocate_;
-  std::map<uint32_t, IndexPage> pages_;  // pages read or made by this writer
+  std::unordered_map<uint32_t, IndexPage> pages_;  // pages read or made by this writer (nodes: references stay valid)
   std::set<uint32_t> dirty_;             // changed since they were last written to the store
   bool deferred_ = false;
 
@@ -99,7 +100,7 @@ class IndexWriter {
   };
   std::vector<Change> changes_;
   std::set<uint32_t> saved_;  // pages saved whole (or made) by the last insert
-  std::map<uint32_t, size_t> entryBytes_;  // compressedSize(page, 0), for the pages known
+  std::unordered_map<uint32_t, size_t> entryBytes_;  // compressedSize(page, 0), for the pages known
 };
 
 // Longest index key the engine writes (592 bytes in Jet 3, 1197 in Jet 4): a longer one is

@@ -64,7 +64,8 @@ Value convertText(const Format& f, const ColumnDef& c, const std::string& text, 
     case ColumnType::Text: {
       if (text.empty() && !c.allowZeroLength) refuse(kZeroLength, "ce champ n'accepte pas une chaîne vide");
       const size_t max = f.unicodeText ? c.size / 2u : c.size;
-      if (characterCount(f, text) > max)
+      // No text holds more characters than UTF-8 bytes: most need no counting.
+      if (text.size() > max && characterCount(f, text) > max)
         refuse(kFieldTooSmall, "texte trop long (" + std::to_string(max) + " caractères au plus)");
       return text;
     }
@@ -384,8 +385,14 @@ void TableAppender::setText(int field, const std::string& text) {
   checkField(field);
   const ColumnDef& c = table_->columns[size_t(field)];
   if (c.autonumber()) fail(kFieldNotUpdatable, "un champ NuméroAuto ne peut pas être modifié", field);
-  const std::string where = "Base « " + session_.store().baseName() + " », table « " + table_->name + " », champ « " + c.name + " »";
-  values_[size_t(field)] = convertText(session_.store().format(), c, text, where);
+  try {
+    values_[size_t(field)] = convertText(session_.store().format(), c, text, "");
+  } catch (const Error& e) {
+    // The base, table and field are named only when a value is refused: this runs for every
+    // field of every record of an import.
+    throw Error(e.number(), "Base « " + session_.store().baseName() + " », table « " + table_->name + " », champ « " +
+                                c.name + " »" + e.what());
+  }
 }
 
 void TableAppender::setValue(int field, Value value) {
