@@ -11,6 +11,9 @@ namespace {
 constexpr int kMaxDepth = 32;  // as the reader: deeper means a loop
 
 size_t lowerBound(const std::vector<IndexPageEntry>& entries, const IndexPageEntry& e) {
+  // Rows appended in key order (an autonumber, a counter) go after the last entry: one
+  // comparison instead of a search.
+  if (!entries.empty() && entries.back() < e) return entries.size();
   return static_cast<size_t>(std::lower_bound(entries.begin(), entries.end(), e) - entries.begin());
 }
 

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "jet/database.h"
 #include "jet/index_page.h"
@@ -86,7 +87,7 @@ class IndexWriter {
   const RealIndex& index_;
   PageAllocator allocate_;
   std::unordered_map<uint32_t, IndexPage> pages_;  // pages read or made by this writer (nodes: references stay valid)
-  std::set<uint32_t> dirty_;             // changed since they were last written to the store
+  std::unordered_set<uint32_t> dirty_;   // changed since they were last written to the store
   bool deferred_ = false;
 
   // What the last insert changed, in order, to undo it: an entry added, a node entry
