@@ -84,6 +84,9 @@ Fichier_texte::Fichier_texte(QWidget* parent) : app::Window(parent) {
   chargement = named(new QPushButton(QStringLiteral("Chargement des données"), this), "chargement");
   chargement->setStyleSheet(QStringLiteral("QPushButton { background-color: #00C000; color: black; padding: 6px; }"));
   List1 = named(new QListWidget(this), "List1");
+  List1->setMinimumWidth(320);
+  // One line per item: measuring each of 5001 items would cost more than the load.
+  List1->setUniformItemSizes(true);
   Tableau = named(new editor::FlexGrid(this), "Tableau");
 
   Frame3 = named(new QGroupBox(QStringLiteral("Résultat"), this), "Frame3");
@@ -118,7 +121,7 @@ Fichier_texte::Fichier_texte(QWidget* parent) : app::Window(parent) {
   layout->setColumnStretch(1, 1);
   layout->setColumnStretch(2, 1);
   layout->setRowStretch(1, 1);
-  resize(QSize(1000, 700).expandedTo(sizeHint()));
+  resize(QSize(1180, 720).expandedTo(sizeHint()));
   centre();
 
   connect(Dir1, &platform::FolderList::Change, this, [this] { folderChanged(); });

@@ -48,6 +48,8 @@ liste_fichiers::liste_fichiers(QWidget* parent) : app::Window(parent) {
   File1->hide();
   Label3 = named(new QLabel(QStringLiteral("Liste des fichiers du dossier"), Frame1), "Label3");
   List1 = named(new QListWidget(Frame1), "List1");
+  // One line per item: measuring each of 5001 items would cost more than the load.
+  List1->setUniformItemSizes(true);
   platform::pairDriveAndFolder(Drive1, Dir1);
   auto* f1 = new QGridLayout(Frame1);
   f1->addWidget(Drive1, 0, 0);

@@ -371,8 +371,18 @@ TEST_F(FichierTexteTest, ReturnHandsTheNewBaseToAFreshMainWindow) {
 TEST_F(FichierTexteTest, BaseElevesIsReachedOnlyWhenInstalled) {
   sources::Fichier_texte& w = window();
   if (app::hasCommand("base_eleve_2")) {
+    // The export window opens over the list loaded here; this window stays loaded, hidden.
+    choose("classe.txt", "Dupont;Jean\r\n");
+    load(1);
     EXPECT_TRUE(w.mnuBE2->isEnabled());
-    GTEST_SKIP() << "the Base élèves windows are installed; opening them is their tests' business";
+    w.mnuBE2->trigger();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_NE(app::windows().get<sources::Fichier_texte>(), nullptr);
+    bool shown = false;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      shown = shown || (top->objectName() == "base_eleve_2" && top->isVisible());
+    EXPECT_TRUE(shown);
+    return;
   }
   EXPECT_FALSE(w.mnuBE2->isEnabled());
   int opened = 0;
