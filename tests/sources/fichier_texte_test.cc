@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -180,16 +181,21 @@ TEST_F(FichierTexteTest, WithoutAReadableFileThePreviousListStays) {
   EXPECT_EQ(w.listPath, "");
   EXPECT_EQ(w.Text1->text(), "");
   click(w, "chargement");
+  click(w, "creer");  // no list file, so no name for a base
   // A file chosen, then taken away before the load.
   choose("classe.txt", "Dupont;Jean\r\n");
   fs::remove(file);
   click(w, "chargement");
 
-  ASSERT_EQ(ui_.messages.size(), 2u);
+  ASSERT_EQ(ui_.messages.size(), 3u);
   EXPECT_THAT(ui_.messages[0].text.toStdString(), HasSubstr("Aucun fichier n'est choisi"));
-  EXPECT_THAT(ui_.messages[1].text.toStdString(), HasSubstr(file.string()));
-  EXPECT_THAT(ui_.messages[1].text.toStdString(), HasSubstr("introuvable"));
-  for (const auto& m : ui_.messages) EXPECT_THAT(m.text.toStdString(), HasSubstr("La liste déjà chargée est conservée"));
+  EXPECT_THAT(ui_.messages[0].text.toStdString(), HasSubstr("La liste déjà chargée est conservée"));
+  EXPECT_THAT(ui_.messages[1].text.toStdString(), HasSubstr("Aucun fichier n'est choisi"));
+  EXPECT_THAT(ui_.messages[2].text.toStdString(), HasSubstr(file.string()));
+  EXPECT_THAT(ui_.messages[2].text.toStdString(), HasSubstr("introuvable"));
+  EXPECT_THAT(ui_.messages[2].text.toStdString(), HasSubstr("La liste déjà chargée est conservée"));
+  EXPECT_EQ(w.writtenBase, "");
+  EXPECT_THAT(QDir(q(tmp_.path() / "c")).entryList(QDir::Files | QDir::Hidden), IsEmpty());
   EXPECT_EQ(app::shared().rowCount, 1);
   EXPECT_EQ(sharedRows(2), (std::vector<QStringList>{{"Dupont", "Jean"}}));
   EXPECT_THAT(items(w.List1), ElementsAre("Dupont;Jean"));
