@@ -60,13 +60,14 @@ void IndexWriter::flush() {
 }
 
 void IndexWriter::touch(uint32_t number) {
-  if (dirty_.insert(number).second) changes_.push_back({Change::Dirtied, number, 0, {}, {}});
+  if (dirty_.insert(number).second) record(Change::Dirtied, number);
 }
 
 void IndexWriter::save(uint32_t number) {
   entryBytes_.erase(number);  // a split is about to change the page: its size is summed again
   if (!saved_.insert(number).second) return;
-  changes_.push_back({Change::Saved, number, 0, {}, load(number)});
+  const IndexPage& page = load(number);
+  record(Change::Saved, number).before = page;
 }
 
 bool IndexWriter::fits(uint32_t number) {
@@ -79,6 +80,14 @@ bool IndexWriter::fits(uint32_t number) {
   // Too big whole: as fitsOnPage, with the shared prefix left out of all but the first entry.
   const size_t prefix = std::min<size_t>(sharedPrefix(p), f.version == Version::Jet3 ? 255 : 65535);
   return p.entries.size() >= 2 && it->second - prefix * (p.entries.size() - 1) <= capacity;
+}
+
+IndexWriter::Change& IndexWriter::record(Change::Kind kind, uint32_t page, size_t slot) {
+  Change& c = changes_.emplace_back();
+  c.kind = kind;
+  c.page = page;
+  c.slot = slot;
+  return c;
 }
 
 void IndexWriter::undoLastInsert() {
@@ -115,7 +124,7 @@ uint32_t IndexWriter::newPage(bool leaf) {
   page.leaf = leaf;
   page.tdefPage = table_.tdefPage;
   pages_[n] = std::move(page);
-  changes_.push_back({Change::Made, n, 0, {}, {}});
+  record(Change::Made, n);
   saved_.insert(n);
   touch(n);
   return n;
@@ -203,7 +212,7 @@ bool IndexWriter::place(const IndexPageEntry& e, bool& isNew) {
     isNew = true;
   }
   leaf.entries.insert(leaf.entries.begin() + static_cast<std::ptrdiff_t>(pos), e);
-  changes_.push_back({Change::Added, n, pos, {}, {}});
+  record(Change::Added, n, pos);
   if (auto it = entryBytes_.find(n); it != entryBytes_.end()) it->second += entrySize(e, leaf.leaf);
   touch(n);
   const bool last = pos + 1 == leaf.entries.size();
@@ -217,7 +226,7 @@ void IndexWriter::propagateLast(std::vector<Step>& path, const IndexPageEntry& l
     IndexPage& p = load(path[k].page);
     const size_t s = path[k].slot;
     if (s == p.entries.size()) continue;  // the child is the tail: nothing stored here
-    if (!saved_.count(p.number)) changes_.push_back({Change::Replaced, p.number, s, p.entries[s], {}});
+    if (!saved_.count(p.number)) record(Change::Replaced, p.number, s).entry = p.entries[s];
     entryBytes_.erase(p.number);
     p.entries[s].key = last.key;
     p.entries[s].page = last.page;

@@ -93,13 +93,14 @@ class IndexWriter {
   // What the last insert changed, in order, to undo it: an entry added, a node entry
   // replaced, a page saved whole before a split changed it, a page made, a page marked dirty.
   struct Change {
-    enum Kind { Added, Replaced, Saved, Made, Dirtied } kind;
+    enum Kind { Added, Replaced, Saved, Made, Dirtied } kind = Added;
     uint32_t page = 0;
     size_t slot = 0;
     IndexPageEntry entry;  // Replaced: the entry before
     IndexPage before;      // Saved
   };
   std::vector<Change> changes_;
+  Change& record(Change::Kind kind, uint32_t page, size_t slot = 0);
   std::set<uint32_t> saved_;  // pages saved whole (or made) by the last insert
   std::unordered_map<uint32_t, size_t> entryBytes_;  // compressedSize(page, 0), for the pages known
 };
