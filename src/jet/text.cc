@@ -53,46 +53,77 @@ bool isValidUtf8(std::string_view s) {
 
 namespace {
 
-// UCS-2LE units to UTF-8; surrogate pairs are joined, a lone surrogate becomes U+FFFD.
-void appendUcs2(std::string& out, const uint8_t* p, size_t units) {
+// Writes the UTF-8 form of a code point at `d`; returns the end. (appendUtf8 without the
+// string's bookkeeping: text decoding runs for every text of every row read.)
+char* putUtf8(char* d, uint32_t cp) {
+  if (cp < 0x80) {
+    *d++ = char(cp);
+  } else if (cp < 0x800) {
+    *d++ = char(0xC0 | (cp >> 6));
+    *d++ = char(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    *d++ = char(0xE0 | (cp >> 12));
+    *d++ = char(0x80 | ((cp >> 6) & 0x3F));
+    *d++ = char(0x80 | (cp & 0x3F));
+  } else {
+    *d++ = char(0xF0 | (cp >> 18));
+    *d++ = char(0x80 | ((cp >> 12) & 0x3F));
+    *d++ = char(0x80 | ((cp >> 6) & 0x3F));
+    *d++ = char(0x80 | (cp & 0x3F));
+  }
+  return d;
+}
+
+// UCS-2LE units to UTF-8 at `d` (at most 3 bytes per unit); surrogate pairs are joined, a lone
+// surrogate becomes U+FFFD.
+char* putUcs2(char* d, const uint8_t* p, size_t units) {
   for (size_t i = 0; i < units; ++i) {
     uint32_t u = uint32_t(p[2 * i]) | (uint32_t(p[2 * i + 1]) << 8);
+    if (u < 0x80) {
+      *d++ = char(u);
+      continue;
+    }
     if (u >= 0xD800 && u < 0xDC00 && i + 1 < units) {
       uint32_t lo = uint32_t(p[2 * i + 2]) | (uint32_t(p[2 * i + 3]) << 8);
       if (lo >= 0xDC00 && lo < 0xE000) {
-        appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
+        d = putUtf8(d, 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
         ++i;
         continue;
       }
     }
     if (u >= 0xD800 && u < 0xE000) u = 0xFFFD;
-    appendUtf8(out, u);
+    d = putUtf8(d, u);
   }
+  return d;
 }
 
 }  // namespace
 
 std::string decodeUcs2Text(std::span<const uint8_t> b, bool mayBeCompressed) {
-  std::string out;
+  // Decoded into a scratch buffer sized for the worst case (a compressed byte gives at most 2
+  // bytes, a unit of 2 bytes at most 3), then copied into a string of the exact size, which
+  // short texts keep without an allocation.
+  thread_local std::string scratch;
+  if (scratch.size() < b.size() * 2 + 1) scratch.resize(b.size() * 2 + 1);
+  char* const begin = scratch.data();
+  char* d = begin;
   if (mayBeCompressed && b.size() >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
-    out.reserve(b.size());
     bool compressed = true;
     size_t start = 2;
     for (size_t i = 2; i <= b.size(); ++i) {
       if (i < b.size() && b[i] != 0) continue;
       if (compressed) {
-        for (size_t k = start; k < i; ++k) appendUtf8(out, b[k]);
+        for (size_t k = start; k < i; ++k) d = b[k] < 0x80 ? (*d = char(b[k]), d + 1) : putUtf8(d, b[k]);
       } else {
-        appendUcs2(out, b.data() + start, (i - start) / 2);
+        d = putUcs2(d, b.data() + start, (i - start) / 2);
       }
       compressed = !compressed;
       start = i + 1;
     }
-    return out;
+  } else {
+    d = putUcs2(d, b.data(), b.size() / 2);
   }
-  out.reserve(b.size() / 2);
-  appendUcs2(out, b.data(), b.size() / 2);
-  return out;
+  return std::string(begin, d);
 }
 
 struct CodePageDecoder::State {
