@@ -163,12 +163,12 @@ bool IndexWriter::insert(std::string_view key, uint32_t page, uint8_t row) {
     throw Error(kNotSupported, "La clé d'index d'une ligne de la table « " + table_.name + " » est trop longue (" +
                                    std::to_string(key.size()) + " octets) pour une page d'index.");
   }
-  const IndexPageEntry e{std::string(key), page, row, 0};
+  IndexPageEntry e{std::string(key), page, row, 0};
   changes_.clear();
   saved_.clear();
   bool isNew = false;
   try {
-    if (!place(e, isNew)) return false;
+    if (!place(std::move(e), isNew)) return false;
   } catch (...) {
     undoLastInsert();
     throw;
@@ -177,7 +177,7 @@ bool IndexWriter::insert(std::string_view key, uint32_t page, uint8_t row) {
   return isNew;
 }
 
-bool IndexWriter::place(const IndexPageEntry& e, bool& isNew) {
+bool IndexWriter::place(IndexPageEntry&& e, bool& isNew) {
 
   std::vector<Step> path;
   uint32_t n = index_.rootPage;
@@ -211,12 +211,12 @@ bool IndexWriter::place(const IndexPageEntry& e, bool& isNew) {
   } else {
     isNew = true;
   }
-  leaf.entries.insert(leaf.entries.begin() + static_cast<std::ptrdiff_t>(pos), e);
+  const IndexPageEntry& added = *leaf.entries.insert(leaf.entries.begin() + static_cast<std::ptrdiff_t>(pos), std::move(e));
   record(Change::Added, n, pos);
-  if (auto it = entryBytes_.find(n); it != entryBytes_.end()) it->second += entrySize(e, leaf.leaf);
+  if (auto it = entryBytes_.find(n); it != entryBytes_.end()) it->second += entrySize(added, leaf.leaf);
   touch(n);
   const bool last = pos + 1 == leaf.entries.size();
-  if (last) propagateLast(path, e);
+  if (last) propagateLast(path, added);
   split(path, n, last && leaf.next == 0);
   return true;
 }

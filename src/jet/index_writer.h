@@ -70,7 +70,7 @@ class IndexWriter {
   };
 
   IndexPage& load(uint32_t number);
-  bool place(const IndexPageEntry& e, bool& isNew);  // false when the entry is there already
+  bool place(IndexPageEntry&& e, bool& isNew);  // false when the entry is there already
   void touch(uint32_t number);
   void save(uint32_t number);  // keeps the page as it is, for undoLastInsert
   // fitsOnPage, from the page's entry bytes kept from insert to insert rather than summed
