@@ -44,6 +44,7 @@ TEST(CreateThenAppend, SampleOrvaline) {
     EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end(),
                                [](const IndexRowRef& a, const IndexRowRef& b) { return a.key < b.key; }));
   }
-  auto csv = testsupport::run("mdb-export " + testsupport::shellQuote(base.string()) + " enfants | wc -l");
+  auto csv = testsupport::run(testsupport::mdbTool("mdb-export") + " " + testsupport::shellQuote(base.string()) +
+                              " enfants | wc -l");
   EXPECT_EQ(std::stoi(csv.out), 40 + added + 1);
 }

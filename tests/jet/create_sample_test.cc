@@ -25,7 +25,8 @@ testsupport::CommandResult sample(const fs::path& dir, const std::string& extra 
 }
 
 std::vector<std::string> csvLines(const fs::path& base, const std::string& table) {
-  auto r = testsupport::run("mdb-export " + testsupport::shellQuote(base.string()) + " " + table);
+  auto r =
+      testsupport::run(testsupport::mdbTool("mdb-export") + " " + testsupport::shellQuote(base.string()) + " " + table);
   EXPECT_EQ(r.status, 0) << r.err;
   std::vector<std::string> out;
   std::istringstream in(r.out);
@@ -156,10 +157,12 @@ TEST_F(CreatedSamples, TemplatesAreEmptyTablesOfTextFields) {
     EXPECT_TRUE(t->indexes.empty());
     EXPECT_EQ(t->rowCount, 0u);
     EXPECT_EQ(csvLines(base, "table1").size(), 1u);
-    EXPECT_THAT(testsupport::run("mdb-schema " + testsupport::shellQuote(base.string())).out,
+    EXPECT_THAT(testsupport::run(testsupport::mdbTool("mdb-schema") + " " + testsupport::shellQuote(base.string())).out,
                 HasSubstr("[champ" + std::to_string(n) + "]\t\t\tText (255)"));
     // mdbtools reads the same column properties.
-    const std::string props = testsupport::run("mdb-prop " + testsupport::shellQuote(base.string()) + " table1").out;
+    const std::string props =
+        testsupport::run(testsupport::mdbTool("mdb-prop") + " " + testsupport::shellQuote(base.string()) + " table1")
+            .out;
     size_t yes = 0;
     for (size_t at = props.find("AllowZeroLength: yes"); at != std::string::npos; at = props.find("AllowZeroLength: yes", at + 1)) ++yes;
     EXPECT_EQ(yes, static_cast<size_t>(n));

@@ -33,7 +33,8 @@ std::vector<uint8_t> readFile(const fs::path& p) {
 }
 
 std::string exportCsv(const fs::path& base, const std::string& table) {
-  auto r = testsupport::run("mdb-export " + testsupport::shellQuote(base.string()) + " " + testsupport::shellQuote(table));
+  auto r = testsupport::run(testsupport::mdbTool("mdb-export") + " " + testsupport::shellQuote(base.string()) + " " +
+                            testsupport::shellQuote(table));
   EXPECT_EQ(r.status, 0) << r.err;
   return r.out;
 }
@@ -103,7 +104,7 @@ const char* kSystemTables[] = {"MSysObjects", "MSysACEs", "MSysQueries", "MSysRe
 // agree; only the table definitions differ, in bytes the engine leaves unset (fixed offsets
 // of variable columns and the like), so those are compared as definitions.
 TEST(CreateEmpty, Jet4IsTheEnginesOwnEmptyBase) {
-  const fs::path ref = testsupport::jetDir() / "reference" / "adox-jet4-empty.mdb";
+  const fs::path ref = testsupport::dataDir() / "reference" / "adox-jet4-empty.mdb";
   CreateOptions options;
   options.timestamp = engineCatalogDate();
   const std::vector<uint8_t> made = buildDatabase(Version::Jet4, {}, options);
@@ -164,7 +165,9 @@ TEST(CreateEmpty, Jet3SystemTablesAreAccess97s) {
     return out;
   };
   auto hex = [](const fs::path& p) {
-    return testsupport::run("mdb-export -b hex " + testsupport::shellQuote(p.string()) + " MSysObjects").out;
+    return testsupport::run(testsupport::mdbTool("mdb-export") + " -b hex " + testsupport::shellQuote(p.string()) +
+                            " MSysObjects")
+        .out;
   };
   EXPECT_EQ(firstColumns(hex(path), 9), firstColumns(hex(ref), 9));
   EXPECT_THAT(lines(exportCsv(path, "MSysACEs")), ::testing::SizeIs(17));
@@ -248,9 +251,11 @@ TEST_P(CreateVersions, EveryTypeAndIndexKindReadsBack) {
   createDatabase(path.string(), v, {request});
 
   // mdbtools sees the table, its columns and its rows.
-  EXPECT_THAT(testsupport::run("mdb-tables -1 " + testsupport::shellQuote(path.string())).out,
-              ::testing::HasSubstr("Élèves et types"));
-  const std::string schema = testsupport::run("mdb-schema " + testsupport::shellQuote(path.string())).out;
+  EXPECT_THAT(
+      testsupport::run(testsupport::mdbTool("mdb-tables") + " -1 " + testsupport::shellQuote(path.string())).out,
+      ::testing::HasSubstr("Élèves et types"));
+  const std::string schema =
+      testsupport::run(testsupport::mdbTool("mdb-schema") + " " + testsupport::shellQuote(path.string())).out;
   EXPECT_THAT(schema, ::testing::HasSubstr("[nom]\t\t\tText (40) NOT NULL"));
   const std::vector<std::string> csv = lines(exportCsv(path, request.name));
   ASSERT_EQ(csv.size(), 5u);

@@ -90,7 +90,7 @@ struct GoldenKey {
 };
 
 std::vector<GoldenKey> goldenKeys() {
-  std::ifstream in(testsupport::jetDir() / "golden" / "text-index-keys.tsv");
+  std::ifstream in(testsupport::dataDir() / "golden" / "text-index-keys.tsv");
   std::vector<GoldenKey> keys;
   std::string line;
   std::getline(in, line);  // header

@@ -200,7 +200,8 @@ namespace {
 TEST(IndexPage, EncodingReproducesEveryAccessPage) {
   int pages = 0, compressed = 0, nodes = 0;
   auto files = testsupport::corpusFiles();
-  for (const auto& e : std::filesystem::directory_iterator(testsupport::jetDir() / "reference")) files.push_back(e.path());
+  for (const auto& e : std::filesystem::directory_iterator(testsupport::dataDir() / "reference"))
+    files.push_back(e.path());
   for (const auto& file : files) {
     auto source = jet::FilePageSource::open(file.string());
     const jet::Format& f = source->format();

@@ -200,10 +200,9 @@ TEST_P(IndexWriterGrowth, ManyInsertsGrowTheTreeAndKeepItWhole) {
     auto other = db->table(e.name);
     for (const auto& ri : other->realIndexes) EXPECT_NO_THROW(jet::readIndex(db->pages(), *other, ri)) << e.name;
   }
-  if (testsupport::haveCommand("mdb-export")) {
-    const auto r = testsupport::run("mdb-export " + testsupport::shellQuote(path.string()) + " " + s.table);
-    EXPECT_EQ(r.status, 0) << r.err;
-  }
+  const auto r = testsupport::run(testsupport::mdbTool("mdb-export") + " " + testsupport::shellQuote(path.string()) +
+                                  " " + s.table);
+  EXPECT_EQ(r.status, 0) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(

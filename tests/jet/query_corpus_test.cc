@@ -47,7 +47,7 @@ struct GoldenEntry {
 
 // Text indexes Access wrote, entry by entry in index order, per base/table/index.
 std::map<std::tuple<std::string, std::string, std::string>, std::vector<GoldenEntry>> readGolden() {
-  std::ifstream in(testsupport::jetDir() / "golden" / "text-index-keys.tsv");
+  std::ifstream in(testsupport::dataDir() / "golden" / "text-index-keys.tsv");
   std::map<std::tuple<std::string, std::string, std::string>, std::vector<std::pair<int, GoldenEntry>>> byIndex;
   std::string line;
   std::getline(in, line);  // header
@@ -73,7 +73,7 @@ TEST(QueryCorpus, OrderByFollowsAccessTextIndexes) {
   for (const auto& [where, golden] : readGolden()) {
     const auto& [file, tableName, indexName] = where;
     SCOPED_TRACE(file + " " + tableName + " " + indexName);
-    auto db = Database::open((testsupport::jetDir() / "corpus" / file).string());
+    auto db = Database::open((testsupport::dataDir() / "corpus" / file).string());
     auto table = db->table(tableName);
     const IndexDef* index = nullptr;
     for (const auto& ix : table->indexes)

@@ -139,7 +139,7 @@ struct Case {
 std::vector<Case> allTables() {
   std::vector<Case> cases;
   for (const auto& f : testsupport::corpusFiles()) {
-    auto r = testsupport::run("mdb-tables -1 " + testsupport::shellQuote(f.string()));
+    auto r = testsupport::run(testsupport::mdbTool("mdb-tables") + " -1 " + testsupport::shellQuote(f.string()));
     std::string rel = f.parent_path().filename().string() + "/" + f.filename().string();
     size_t pos = 0;
     while (pos < r.out.size()) {
@@ -156,7 +156,6 @@ std::vector<Case> allTables() {
 const std::set<std::string> kMovedRowTables = {"jet4/overflowTestV2000.mdb/Table1"};
 
 TEST(ReaderExport, EveryCorpusTableMatchesMdbExport) {
-  if (!testsupport::haveCommand("mdb-export")) GTEST_SKIP() << "mdbtools is not installed";
   const auto cases = allTables();
   ASSERT_GT(cases.size(), 60u);
   const std::string tool = (testsupport::binDir() / "quillon-mdb").string();
@@ -164,8 +163,9 @@ TEST(ReaderExport, EveryCorpusTableMatchesMdbExport) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file + " " + c.table);
     const std::string path = testsupport::corpusFile(c.file).string();
-    auto theirs = testsupport::run("mdb-export -T '%Y-%m-%d %H:%M:%S' -D '%Y-%m-%d %H:%M:%S' -b hex " +
-                                   testsupport::shellQuote(path) + " " + testsupport::shellQuote(c.table));
+    auto theirs =
+        testsupport::run(testsupport::mdbTool("mdb-export") + " -T '%Y-%m-%d %H:%M:%S' -D '%Y-%m-%d %H:%M:%S' -b hex " +
+                         testsupport::shellQuote(path) + " " + testsupport::shellQuote(c.table));
     auto ours = testsupport::run(testsupport::shellQuote(tool) + " export " + testsupport::shellQuote(path) +
                                  " " + testsupport::shellQuote(c.table));
     ASSERT_EQ(ours.status, 0) << ours.err;

@@ -146,18 +146,16 @@ TEST_P(AppendToCorpus, OldAndNewRecordsReadBackAndIndexesMatch) {
     }
   }
 
-  if (testsupport::haveCommand("mdb-export")) {
-    const auto out = testsupport::run("mdb-export " + testsupport::shellQuote(copy.string()) + " " +
-                                      testsupport::shellQuote(target.table));
-    EXPECT_EQ(out.status, 0) << out.err;
-    for (const ColumnDef& c : def->columns)
-      if (c.type == ColumnType::Text && !c.autonumber()) {
-        for (int k = 0; k < target.records; ++k)
-          EXPECT_NE(out.out.find(std::get<std::string>(sampleValue(c, k, ver))), std::string::npos)
-              << "mdb-export lacks record " << k;
-        break;
-      }
-  }
+  const auto out = testsupport::run(testsupport::mdbTool("mdb-export") + " " + testsupport::shellQuote(copy.string()) +
+                                    " " + testsupport::shellQuote(target.table));
+  EXPECT_EQ(out.status, 0) << out.err;
+  for (const ColumnDef& c : def->columns)
+    if (c.type == ColumnType::Text && !c.autonumber()) {
+      for (int k = 0; k < target.records; ++k)
+        EXPECT_NE(out.out.find(std::get<std::string>(sampleValue(c, k, ver))), std::string::npos)
+            << "mdb-export lacks record " << k;
+      break;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -266,7 +264,7 @@ TEST(AppendMany, SplitsIndexPagesOverLevelsAndPromotesTheUsageMap) {
     testsupport::TempDir dir;
     const fs::path copy = dir.copy(testsupport::corpusFile(k.file));
     const std::string exportLines =
-        "mdb-export " + testsupport::shellQuote(copy.string()) + " " + k.table + " | wc -l";
+        testsupport::mdbTool("mdb-export") + " " + testsupport::shellQuote(copy.string()) + " " + k.table + " | wc -l";
     const unsigned long linesBefore = std::stoul(testsupport::run(exportLines).out);
     {
       auto session = WriteSession::open(copy.string());

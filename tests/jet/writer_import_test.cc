@@ -64,7 +64,7 @@ testsupport::CommandResult import(const std::filesystem::path& base, const std::
 class ImportCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(testsupport::binDir() / "quillon-mdb")) GTEST_SKIP() << "quillon-mdb is not built";
+    ASSERT_TRUE(std::filesystem::exists(testsupport::binDir() / "quillon-mdb")) << "quillon-mdb is not built";
   }
 };
 
@@ -97,10 +97,9 @@ TEST_F(ImportCommand, HeaderNamesTheColumns) {
   EXPECT_EQ(rows[1][4], Value(false));
   EXPECT_EQ(rows[2][1], Value(int64_t{3}));
   for (const Row& r : rows) EXPECT_EQ(r[5], Value(std::string("Alençon")));
-  if (testsupport::haveCommand("mdb-export")) {
-    const auto exported = testsupport::run("mdb-export " + testsupport::shellQuote(base.string()) + " enfants");
-    EXPECT_NE(exported.out.find("\"N'Diaye\",3,\"09/01/16 00:00:00\""), std::string::npos) << exported.out;
-  }
+  const auto exported =
+      testsupport::run(testsupport::mdbTool("mdb-export") + " " + testsupport::shellQuote(base.string()) + " enfants");
+  EXPECT_NE(exported.out.find("\"N'Diaye\",3,\"09/01/16 00:00:00\""), std::string::npos) << exported.out;
 }
 
 // One bad line (after a good one) stops the import: the message gives its line, column and
@@ -180,7 +179,7 @@ namespace {
 // every index matching the rows.
 TEST(AppendToSamples, PupilsAndTitles) {
   const auto tool = testsupport::binDir() / "quillon-mdb";
-  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "quillon-mdb is not built";
+  ASSERT_TRUE(std::filesystem::exists(tool)) << "quillon-mdb is not built";
   testsupport::TempDir dir;
   const auto made = testsupport::run(testsupport::shellQuote(tool.string()) + " sample " +
                                      testsupport::shellQuote(dir.path().string()) + " --pupils 40");
@@ -215,7 +214,8 @@ TEST(AppendToSamples, PupilsAndTitles) {
     const auto rows = writertest::locatedRows(db->pages(), *def, cp);
     ASSERT_EQ(rows.size(), before + 400);
     writertest::expectIndexesMatchRows(db->pages(), *def, db->version(), rows);
-    const auto lines = testsupport::run("mdb-export " + testsupport::shellQuote(base.string()) + " " + c.table +
+    const auto lines = testsupport::run(testsupport::mdbTool("mdb-export") + " " +
+                                        testsupport::shellQuote(base.string()) + " " + c.table +
                                         " | grep -c \"Zéphyrin-Aubépine\"");
     EXPECT_EQ(std::stoul(lines.out), 400u);
   }

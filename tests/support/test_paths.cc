@@ -9,28 +9,28 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
 namespace testsupport {
 
-fs::path jetDir() {
-  if (const char* env = std::getenv("QUILLON_SHARED_DIR")) return fs::path(env) / "jet";
-  return fs::path(QUILLON_SHARED_DIR) / "jet";
-}
+fs::path dataDir() { return fs::path(QUILLON_SOURCE_DIR) / "tests" / "data"; }
 
 std::vector<fs::path> corpusFiles() {
   std::vector<fs::path> files;
   for (const char* sub : {"corpus/jet3", "corpus/jet4"}) {
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(jetDir() / sub, ec))
+    const fs::path dir = dataDir() / sub;
+    std::size_t before = files.size();
+    for (const auto& e : fs::directory_iterator(dir))
       if (e.path().extension() == ".mdb") files.push_back(e.path());
+    if (files.size() == before) throw std::runtime_error("no .mdb base in " + dir.string());
   }
   std::sort(files.begin(), files.end());
   return files;
 }
 
-fs::path corpusFile(const std::string& name) { return jetDir() / "corpus" / name; }
+fs::path corpusFile(const std::string& name) { return dataDir() / "corpus" / name; }
 
 fs::path binDir() { return fs::path(QUILLON_BIN_DIR); }
 
@@ -85,6 +85,14 @@ std::string shellQuote(const std::string& arg) {
 
 bool haveCommand(const std::string& name) {
   return std::system(("command -v " + shellQuote(name) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string mdbTool(const std::string& name) {
+  if (!haveCommand(name))
+    throw std::runtime_error(name +
+                             " is not installed: the cross-checks need it (Debian package mdbtools, "
+                             "installed by scripts/test)");
+  return name;
 }
 
 }  // namespace testsupport

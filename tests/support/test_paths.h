@@ -7,9 +7,10 @@
 
 namespace testsupport {
 
-// ../shared/jet beside the repository (the Access-made reference files).
-std::filesystem::path jetDir();
-// Every .mdb of corpus/jet3 and corpus/jet4, sorted.
+// tests/data in the source tree: the Access-made bases and the golden index keys.
+std::filesystem::path dataDir();
+// Every .mdb of corpus/jet3 and corpus/jet4, sorted; throws when the folders are missing or empty,
+// so that a test over the corpus cannot pass by looking at nothing.
 std::vector<std::filesystem::path> corpusFiles();
 std::filesystem::path corpusFile(const std::string& name);  // "jet3/testV1997.mdb"
 // Folder of the built executables (quillon-mdb, quillon).
@@ -40,5 +41,8 @@ CommandResult run(const std::string& commandLine);
 // Quotes an argument for the shell.
 std::string shellQuote(const std::string& arg);
 bool haveCommand(const std::string& name);
+// `name` (mdb-export, mdb-tables, ...), the mdbtools command the cross-checks compare with; throws,
+// saying so, when it is not installed: a cross-check never passes by checking nothing.
+std::string mdbTool(const std::string& name);
 
 }  // namespace testsupport

@@ -50,21 +50,25 @@ QStringList lines(const std::string& command) {
   return QString::fromStdString(r.out).split(u'\n', Qt::SkipEmptyParts);
 }
 QStringList mdbTables(const fs::path& base, bool system) {
-  return lines("mdb-tables -1 " + std::string(system ? "-S " : "") + testsupport::shellQuote(base.string()));
+  return lines(testsupport::mdbTool("mdb-tables") + " -1 " + std::string(system ? "-S " : "") +
+               testsupport::shellQuote(base.string()));
 }
 QStringList mdbColumns(const fs::path& base, const std::string& table) {
-  QStringList rows = lines("mdb-export " + testsupport::shellQuote(base.string()) + " " + table);
+  QStringList rows =
+      lines(testsupport::mdbTool("mdb-export") + " " + testsupport::shellQuote(base.string()) + " " + table);
   return rows.isEmpty() ? QStringList() : rows.front().split(u',');
 }
 int mdbRowCount(const fs::path& base, const std::string& table) {
   // Dates and texts of these tables hold no line break, so one record is one line.
-  return static_cast<int>(lines("mdb-export " + testsupport::shellQuote(base.string()) + " " + table).size()) - 1;
+  return static_cast<int>(
+             lines(testsupport::mdbTool("mdb-export") + " " + testsupport::shellQuote(base.string()) + " " + table)
+                 .size()) -
+         1;
 }
 
 class ChercheBaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testsupport::haveCommand("mdb-tables")) GTEST_SKIP() << "mdbtools missing";
     app::resetShared();
     // No Orvaline base where its preset looks: a main window that falls back to it shows a message.
     qputenv("WINEPREFIX", QByteArray("/nonexistent-prefix"));

@@ -40,7 +40,8 @@ const QString kNoFolder = QStringLiteral("le programme ne trouve pas le réperto
 
 // The records of a table as mdb-export writes them: one vector of texts per record.
 std::vector<QStringList> exportTable(const fs::path& base, const std::string& table) {
-  const auto result = run("mdb-export -H -Q -d '\\t' -D '%d/%m/%Y' " + shellQuote(base.string()) + " " + table);
+  const auto result = run(testsupport::mdbTool("mdb-export") + " -H -Q -d '\\t' -D '%d/%m/%Y' " +
+                          shellQuote(base.string()) + " " + table);
   std::vector<QStringList> rows;
   for (const QString& line : QString::fromStdString(result.out).split('\n', Qt::SkipEmptyParts))
     rows.push_back(line.split('\t'));
