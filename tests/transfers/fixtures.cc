@@ -107,9 +107,8 @@ std::vector<QStringList> readTable(const fs::path& base, const QString& table, i
 }
 
 QStringList mdbExport(const fs::path& base, const std::string& table) {
-  EXPECT_TRUE(testsupport::haveCommand("mdb-export")) << "mdbtools (mdb-export) is needed to read the base back";
   const testsupport::CommandResult r =
-      testsupport::run("mdb-export " + testsupport::shellQuote(base.string()) + " " + table);
+      testsupport::run(testsupport::mdbTool("mdb-export") + " " + testsupport::shellQuote(base.string()) + " " + table);
   EXPECT_EQ(r.status, 0) << r.err;
   return QString::fromStdString(r.out).split(u'\n', Qt::SkipEmptyParts);
 }
