@@ -382,7 +382,8 @@ TEST(AppendRefused, RecordRefusedAfterAnIndexTookItsEntryLeavesNoTrace) {
   ASSERT_EQ(located.size(), size_t(records - refused));
   EXPECT_EQ(def->rowCount, uint32_t(records - refused));
   EXPECT_GE(writertest::expectIndexesMatchRows(db->pages(), *def, db->version(), located), 2);
-  const auto lines = testsupport::run("mdb-export " + testsupport::shellQuote(base.string()) + " fiches | wc -l");
+  const auto lines = testsupport::run(testsupport::mdbTool("mdb-export") + " " + testsupport::shellQuote(base.string()) +
+                                      " fiches | wc -l");
   EXPECT_EQ(std::stoul(lines.out), size_t(records - refused + 1));
 }
 
