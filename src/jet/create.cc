@@ -1,37 +1,31 @@
 #include "jet/create.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <set>
 
 #include "jet/durable_file.h"
 #include "jet/error.h"
+#include "jet/data_page_writer.h"
 #include "jet/format.h"
 #include "jet/index_builder.h"
 #include "jet/index_key.h"
 #include "jet/lock_file.h"
 #include "jet/lvprop_writer.h"
-#include "jet/put_bytes.h"
+#include "jet/row_rules.h"
 #include "jet/row_writer.h"
 #include "jet/system_tables.h"
 #include "jet/tdef_writer.h"
-#include "jet/usage_map_writer.h"
+#include "jet/usage_map.h"
 
 namespace jet {
 
 namespace {
 
-constexpr uint32_t kLvalOwner = 0x4C41564C;  // "LVAL" where a data page names its table
 constexpr uint8_t kUserTable = 0x4E, kSystemTable = 0x53;
 constexpr size_t kMaxNameLength = 64;
 constexpr size_t kMaxColumns = 255;
@@ -43,49 +37,32 @@ std::string lower(std::string s) {
 
 [[noreturn]] void refuse(const std::string& what) { throw Error(kNotSupported, what); }
 
-// A data page being filled: rows in order; row 0 ends at the page end.
-struct DataPageDraft {
-  uint32_t number = 0;
-  uint32_t owner = 0;  // TDEF page, kLvalOwner, or 0 for pages of usage maps
-  std::vector<Bytes> rows;
-  size_t rowBytes = 0;
-
-  size_t freeSpace(const Format& f) const {
-    return f.pageSize - f.offsetDataRowTable - 2 * rows.size() - rowBytes;
+// The new base's pages in memory, written through the same page, row, long-value, usage-map
+// and index writers as an append.
+class NewPages final : public WritablePages {
+ public:
+  explicit NewPages(const Format& f) : f_(f) {}
+  const Format& format() const override { return f_; }
+  uint32_t pageCount() const override { return static_cast<uint32_t>(pages_.size()); }
+  std::span<const uint8_t> page(uint32_t n) override { return pages_.at(n); }
+  const std::string& baseName() const override { return name_; }
+  std::span<uint8_t> writablePage(uint32_t n) override { return pages_.at(n); }
+  uint32_t appendPage() override {
+    pages_.emplace_back(f_.pageSize, 0);
+    return static_cast<uint32_t>(pages_.size() - 1);
   }
-};
-
-// Data page:  0x00 u8 0x01, 0x01 u8 0x01, 0x02 u16 free space, 0x04 u32 owner (TDEF page or
-//   "LVAL"), [Jet4 0x08 u32 0], u16 row count, u16 row offsets (row i ends where row i-1
-//   starts, row 0 at the page end), rows from the end of the page downwards.
-Bytes encodeDataPage(const Format& f, const DataPageDraft& d) {
-  Bytes p(f.pageSize, 0);
-  put8(p, 0, Format::kPageData);
-  put8(p, 1, 0x01);
-  put16(p, Format::kOffsetDataFreeSpace, static_cast<uint32_t>(d.freeSpace(f)));
-  put32(p, Format::kOffsetDataTdefPage, d.owner);
-  put16(p, f.offsetDataRowCount, static_cast<uint32_t>(d.rows.size()));
-  size_t end = f.pageSize;
-  for (size_t i = 0; i < d.rows.size(); ++i) {
-    const size_t start = end - d.rows[i].size();
-    std::copy(d.rows[i].begin(), d.rows[i].end(), p.begin() + static_cast<std::ptrdiff_t>(start));
-    put16(p, f.offsetDataRowTable + 2 * i, static_cast<uint32_t>(start));
-    end = start;
+  void set(uint32_t n, Bytes bytes) { pages_.at(n) = std::move(bytes); }
+  Bytes file() const {
+    Bytes out;
+    out.reserve(pages_.size() * f_.pageSize);
+    for (const Bytes& p : pages_) out.insert(out.end(), p.begin(), p.end());
+    return out;
   }
-  return p;
-}
 
-struct RowId {
-  uint32_t page = 0;
-  uint8_t row = 0;
-};
-
-class Builder;
-
-// One usage map: its row on a map page and the pages it marks.
-struct MapSlot {
-  UsageMapRef ref;
-  std::vector<uint32_t> pages;
+ private:
+  const Format& f_;
+  std::string name_ = "nouvelle base";
+  std::vector<Bytes> pages_;
 };
 
 struct TablePlan {
@@ -93,63 +70,45 @@ struct TablePlan {
   TdefLayout layout;
   std::vector<ColumnSpec> columnSpecs;  // user tables
   std::vector<uint32_t> tdefPages;
-  size_t ownedMap = 0, freeMap = 0;
-  std::map<uint16_t, std::pair<size_t, size_t>> lvMaps;  // col_num -> (used, free) slots
-  std::vector<size_t> indexMaps;                          // per real index
+  std::map<uint16_t, std::pair<UsageMapRef, UsageMapRef>> lvMaps;  // col_num -> (used, free)
+  std::vector<UsageMapRef> indexMaps;                              // per real index
   std::vector<Row> rows;
-  std::vector<RowId> rowIds;
-  std::vector<DataPageDraft> dataPages;
-  std::map<uint16_t, std::vector<DataPageDraft>> lvalPages;  // per long-value column
+  std::vector<RowAddress> rowIds;
 };
 
-class LvalSink;
+// Each long-value column keeps its own LVAL pages and maps, as Jet 4 lays them out.
+class LongValuesByColumn final : public LongValueSink {
+ public:
+  LongValueDef storeLongValue(const ColumnDef& column, const Bytes& data) override {
+    return writers.at(column.number)->storeLongValue(column, data);
+  }
+  std::map<uint16_t, std::unique_ptr<LongValueWriter>> writers;
+};
 
 class Builder {
  public:
-  Builder(Version v, DateTime now) : v_(v), f_(formatFor(v)), now_(now) {}
+  Builder(Version v, DateTime now) : v_(v), f_(formatFor(v)), pages_(f_), now_(now) {}
 
   Bytes build(const std::vector<TableSpec>& requests);
 
-  uint32_t allocate() {
-    pages_.emplace_back();
-    return static_cast<uint32_t>(pages_.size() - 1);
-  }
+  uint32_t allocate() { return pages_.appendPage(); }
 
  private:
-  friend class LvalSink;
-
-  size_t newMap() {
+  // A usage map row, empty, on the current map page (a data page owned by no table).
+  UsageMapRef newMap() {
     const uint32_t perPage = std::min<uint32_t>(
         Format::kMaxRowsPerPage, (f_.pageSize - f_.offsetDataRowTable) / (mapRowSize(f_) + 2));
-    if (mapPages_.empty() || freshMapPage_ || mapPages_.back().rows.size() >= perPage) startMapPage();
-    DataPageDraft& page = mapPages_.back();
-    MapSlot slot;
-    slot.ref = UsageMapRef{static_cast<uint8_t>(page.rows.size()), page.number};
-    page.rows.emplace_back(mapRowSize(f_), 0);
-    page.rowBytes += mapRowSize(f_);
-    maps_.push_back(slot);
-    return maps_.size() - 1;
-  }
-  void startMapPage() {
-    freshMapPage_ = false;
-    DataPageDraft d;
-    d.number = allocate();
-    mapPages_.push_back(std::move(d));
-  }
-
-  RowId placeRow(std::vector<DataPageDraft>& drafts, uint32_t owner, Bytes row) {
-    if (drafts.empty() || drafts.back().rows.size() >= Format::kMaxRowsPerPage ||
-        drafts.back().freeSpace(f_) < row.size() + 2) {
-      DataPageDraft d;
-      d.number = allocate();
-      d.owner = owner;
-      drafts.push_back(std::move(d));
+    if (mapPage_ == 0 || freshMapPage_ || mapRows_ >= perPage) {
+      freshMapPage_ = false;
+      mapPage_ = allocate();
+      mapRows_ = 0;
+      initDataPage(f_, pages_.writablePage(mapPage_), 0);
     }
-    DataPageDraft& d = drafts.back();
-    if (d.freeSpace(f_) < row.size() + 2) throw Error(kRecordTooLarge, "Base : enregistrement trop grand pour une page.");
-    d.rowBytes += row.size();
-    d.rows.push_back(std::move(row));
-    return RowId{d.number, static_cast<uint8_t>(d.rows.size() - 1)};
+    ++mapRows_;
+    return UsageMapRef{putRow(f_, pages_.writablePage(mapPage_), inlineMapRow(f_, 0, {})), mapPage_};
+  }
+  void addToMap(UsageMapRef map, uint32_t page) {
+    UsageMap(pages_, map.page, map.row, UsageMap::Kind::Table).add(page);
   }
 
   TablePlan planSystemTable(const SystemTable& st);
@@ -157,64 +116,17 @@ class Builder {
   void allocateMapsAndRoots(TablePlan& t);
   void addRows(TablePlan& t, const std::vector<Row>& rows);
   void buildIndexes(TablePlan& t);
-  void finishMaps();
-  void finishGlobalMap();
+  void writeGlobalMap();
   Row catalogRow(const TablePlan& objects, int32_t id, int32_t parent, const std::string& name, int16_t type,
                  Sid owner, int32_t flags, const Bytes& props) const;
 
   Version v_;
   const Format& f_;
+  NewPages pages_;
   DateTime now_;
-  std::vector<Bytes> pages_;
-  std::vector<MapSlot> maps_;
-  std::vector<DataPageDraft> mapPages_;
+  uint32_t mapPage_ = 0, mapRows_ = 0;
   bool freshMapPage_ = false;
   std::vector<TablePlan> tables_;
-};
-
-// Stores the long values of one column on its LVAL pages: one row when it fits, else a chain
-// of rows each starting with the row byte + 3-byte page of the next (0 for the last).
-class LvalSink final : public LongValueSink {
- public:
-  LvalSink(Builder& b, std::vector<DataPageDraft>& pages) : b_(b), pages_(pages) {}
-
-  LongValueDef storeLongValue(const Bytes& data) override {
-    const Format& f = b_.f_;
-    LongValueDef def{};
-    auto setDef = [&](uint32_t lengthAndType, RowId at) {
-      Bytes d(Format::kLongValueDefSize, 0);
-      put32(d, 0, lengthAndType);
-      put8(d, 4, at.row);
-      put24(d, 5, at.page);
-      std::copy(d.begin(), d.end(), def.begin());
-    };
-    if (data.size() <= f.maxLongValueRowSize) {
-      setDef(static_cast<uint32_t>(data.size()) | Format::kLongValueSingle, b_.placeRow(pages_, kLvalOwner, data));
-      return def;
-    }
-    const size_t chunk = f.maxLongValueRowSize - Format::kLongValueChainHeader;
-    std::vector<std::pair<size_t, size_t>> placed;  // (draft, row) of each piece
-    std::vector<RowId> ids;
-    for (size_t pos = 0; pos < data.size(); pos += chunk) {
-      const size_t n = std::min(chunk, data.size() - pos);
-      Bytes piece(Format::kLongValueChainHeader, 0);
-      piece.insert(piece.end(), data.begin() + static_cast<std::ptrdiff_t>(pos),
-                   data.begin() + static_cast<std::ptrdiff_t>(pos + n));
-      ids.push_back(b_.placeRow(pages_, kLvalOwner, std::move(piece)));
-      placed.emplace_back(pages_.size() - 1, pages_.back().rows.size() - 1);
-    }
-    for (size_t i = 0; i + 1 < placed.size(); ++i) {
-      Bytes& row = pages_[placed[i].first].rows[placed[i].second];
-      put8(row, 0, ids[i + 1].row);
-      put24(row, 1, ids[i + 1].page);
-    }
-    setDef(static_cast<uint32_t>(data.size()), ids.front());
-    return def;
-  }
-
- private:
-  Builder& b_;
-  std::vector<DataPageDraft>& pages_;
 };
 
 // Variable-table positions and fixed offsets in col_num order: each fixed column follows the
@@ -275,6 +187,7 @@ TablePlan Builder::planSystemTable(const SystemTable& st) {
   std::stable_sort(t.def.indexes.begin(), t.def.indexes.end(),
                    [](const IndexDef& a, const IndexDef& b) { return lower(a.name) < lower(b.name); });
   t.tdefPages = {st.tdefPage};
+  t.def.tdefPage = st.tdefPage;
   return t;
 }
 
@@ -378,20 +291,21 @@ TablePlan Builder::planUserTable(const TableSpec& request) {
     if (c.isLongValue()) t.layout.longValueMaps.push_back(LongValueMaps{c.number, {}, {}});
   const uint32_t n = tdefPageCount(f_, encodeTableDefinition(f_, t.def, t.layout).size());
   for (uint32_t i = 0; i < n; ++i) t.tdefPages.push_back(allocate());
+  t.def.tdefPage = t.tdefPages.front();
   return t;
 }
 
 // Map rows in the engine's order: owned pages, pages with free space, two per long-value
 // column (by col_num), one per real index.
 void Builder::allocateMapsAndRoots(TablePlan& t) {
-  t.ownedMap = newMap();
-  t.freeMap = newMap();
+  t.def.ownedPages = newMap();
+  t.def.freeSpacePages = newMap();
   std::vector<uint16_t> lvColumns;
   for (const ColumnDef& c : t.def.columns)
     if (c.isLongValue()) lvColumns.push_back(c.number);
   std::sort(lvColumns.begin(), lvColumns.end());
   for (uint16_t col : lvColumns) {
-    const size_t used = newMap();
+    const UsageMapRef used = newMap();
     t.lvMaps[col] = {used, newMap()};
   }
   for (size_t i = 0; i < t.def.realIndexes.size(); ++i) t.indexMaps.push_back(newMap());
@@ -413,49 +327,14 @@ Row Builder::catalogRow(const TablePlan& objects, int32_t id, int32_t parent, co
   return r;
 }
 
-// The row writer hands over each long value without naming its column: recognise it by its
-// bytes among the row's long values, so that it lands on its own column's LVAL pages.
-class ColumnRouter final : public LongValueSink {
- public:
-  ColumnRouter(const Format& f, const TableDef& def, std::map<uint16_t, std::unique_ptr<LvalSink>>& sinks)
-      : f_(f), def_(def), sinks_(sinks) {}
-  void setRow(const Row& row) {
-    pending_.clear();
-    for (size_t i = 0; i < def_.columns.size(); ++i) {
-      const ColumnDef& c = def_.columns[i];
-      if (!c.isLongValue() || isNull(row[i])) continue;
-      if (const std::string* s = std::get_if<std::string>(&row[i]))
-        pending_.emplace_back(c.number, RowWriter::encodeText(f_, c, *s));
-      else if (const Bytes* b = std::get_if<Bytes>(&row[i]))
-        pending_.emplace_back(c.number, *b);
-    }
-  }
-  LongValueDef storeLongValue(const Bytes& data) override {
-    for (auto it = pending_.begin(); it != pending_.end(); ++it) {
-      if (it->second != data) continue;
-      const uint16_t col = it->first;
-      pending_.erase(it);
-      return sinks_.at(col)->storeLongValue(data);
-    }
-    throw std::logic_error("long value of no column");
-  }
-
- private:
-  const Format& f_;
-  const TableDef& def_;
-  std::map<uint16_t, std::unique_ptr<LvalSink>>& sinks_;
-  std::vector<std::pair<uint16_t, Bytes>> pending_;
-};
-
 void Builder::addRows(TablePlan& t, const std::vector<Row>& rows) {
-  RowWriter writer(f_, t.def, "nouvelle base");
-  std::map<uint16_t, std::unique_ptr<LvalSink>> sinks;
-  for (const ColumnDef& c : t.def.columns)
-    if (c.isLongValue()) sinks[c.number] = std::make_unique<LvalSink>(*this, t.lvalPages[c.number]);
-  ColumnRouter router(f_, t.def, sinks);
+  RowWriter writer(f_, t.def, pages_.baseName());
+  LongValuesByColumn longValues;
+  for (const auto& [col, maps] : t.lvMaps)
+    longValues.writers[col] = std::make_unique<LongValueWriter>(pages_, maps.first, maps.second);
+  TableRowPlacer placer(pages_, t.def);
   for (const Row& row : rows) {
-    router.setRow(row);
-    t.rowIds.push_back(placeRow(t.dataPages, t.tdefPages.front(), writer.encode(row, &router)));
+    t.rowIds.push_back(placer.place(writer.encode(row, &longValues)));
     t.rows.push_back(row);
   }
   t.def.rowCount = static_cast<uint32_t>(t.rows.size());
@@ -494,49 +373,21 @@ void Builder::buildIndexes(TablePlan& t) {
     const uint32_t root = ri.rootPage;
     for (auto& [number, bytes] :
          buildIndexPages(f_, t.tdefPages.front(), root, entries, [this] { return allocate(); })) {
-      pages_[number] = std::move(bytes);
-      maps_[t.indexMaps[i]].pages.push_back(number);
+      pages_.set(number, std::move(bytes));
+      addToMap(t.indexMaps[i], number);
     }
   }
-}
-
-void Builder::finishMaps() {
-  // Reference maps need pages of their own; those come last and belong to no table map.
-  for (MapSlot& m : maps_) {
-    uint32_t start = 0;
-    Bytes row;
-    if (fitsInline(f_, m.pages, &start)) {
-      row = inlineMapRow(f_, start, m.pages);
-    } else {
-      const uint32_t maxPage = *std::max_element(m.pages.begin(), m.pages.end());
-      std::vector<uint32_t> mapPages(maxPage / mapPageSpan(f_) + 1, 0);
-      if (mapPages.size() > referenceMapSlots(f_)) refuse("Base trop grande pour ses tables d'occupation.");
-      for (uint32_t slot = 0; slot < mapPages.size(); ++slot) {
-        if (std::none_of(m.pages.begin(), m.pages.end(),
-                         [&](uint32_t p) { return p / mapPageSpan(f_) == slot; }))
-          continue;
-        mapPages[slot] = allocate();
-        pages_[mapPages[slot]] = referenceMapPage(f_, slot, m.pages);
-      }
-      row = referenceMapRow(f_, mapPages);
-    }
-    for (DataPageDraft& d : mapPages_)
-      if (d.number == m.ref.page) d.rows[m.ref.row] = std::move(row);
-  }
-  for (const DataPageDraft& d : mapPages_) pages_[d.number] = encodeDataPage(f_, d);
 }
 
 // Page 1: row 0 is the map of free pages (bit set = free): every page of the file is in use,
 // pages past its end are free. Row 1 is kept empty, as the engine keeps it.
-void Builder::finishGlobalMap() {
-  DataPageDraft d;
-  d.number = 1;
-  d.owner = 1;
-  const uint32_t used = static_cast<uint32_t>(pages_.size());
+void Builder::writeGlobalMap() {
+  const uint32_t used = pages_.pageCount();
+  Bytes map;
   if (used <= inlineMapSpan(f_)) {
     std::vector<uint32_t> free;
     for (uint32_t p = used; p < inlineMapSpan(f_); ++p) free.push_back(p);
-    d.rows.push_back(inlineMapRow(f_, 0, free));
+    map = inlineMapRow(f_, 0, free);
   } else {
     // One map page per span of pages, enough to cover the map pages themselves.
     const uint32_t span = mapPageSpan(f_);
@@ -545,15 +396,16 @@ void Builder::finishGlobalMap() {
     if (count > referenceMapSlots(f_)) refuse("Base trop grande pour sa table d'occupation.");
     std::vector<uint32_t> mapPages;
     for (uint32_t i = 0; i < count; ++i) mapPages.push_back(allocate());
-    const uint32_t total = static_cast<uint32_t>(pages_.size());
+    const uint32_t total = pages_.pageCount();
     std::vector<uint32_t> free;
     for (uint32_t p = total; p < count * span; ++p) free.push_back(p);
-    for (uint32_t i = 0; i < count; ++i) pages_[mapPages[i]] = referenceMapPage(f_, i, free);
-    d.rows.push_back(referenceMapRow(f_, mapPages));
+    for (uint32_t i = 0; i < count; ++i) pages_.set(mapPages[i], referenceMapPage(f_, i, free));
+    map = referenceMapRow(f_, mapPages);
   }
-  d.rows.emplace_back(mapRowSize(f_), 0);
-  for (const Bytes& r : d.rows) d.rowBytes += r.size();
-  pages_[1] = encodeDataPage(f_, d);
+  const auto page = pages_.writablePage(Format::kPageGlobalUsageMap);
+  initDataPage(f_, page, Format::kPageGlobalUsageMap);
+  putRow(f_, page, map);
+  putRow(f_, page, Bytes(mapRowSize(f_), 0));
 }
 
 Bytes Builder::build(const std::vector<TableSpec>& requests) {
@@ -568,10 +420,11 @@ Bytes Builder::build(const std::vector<TableSpec>& requests) {
     for (RealIndex& ri : t.def.realIndexes) ri.rootPage = allocate();
   // The catalog and its access rights start on the pages right after the system indexes.
   for (size_t i = 0; i < 2; ++i) {
-    DataPageDraft d;
-    d.number = allocate();
-    d.owner = tables_[i].tdefPages.front();
-    tables_[i].dataPages.push_back(std::move(d));
+    const TableDef& def = tables_[i].def;
+    const uint32_t n = allocate();
+    initDataPage(f_, pages_.writablePage(n), def.tdefPage);
+    addToMap(def.ownedPages, n);
+    addToMap(def.freeSpacePages, n);
   }
 
   std::set<std::string> names;
@@ -583,31 +436,22 @@ Bytes Builder::build(const std::vector<TableSpec>& requests) {
     allocateMapsAndRoots(t);
     for (RealIndex& ri : t.def.realIndexes) ri.rootPage = allocate();
 
-    // Rows: autonumbers, Required and zero-length checks before encoding.
+    // Rows: autonumbers, then the rules every row meets, before anything is encoded.
     std::vector<Row> rows = request.rows;
     int64_t autonumber = 0;
     for (Row& row : rows) {
       if (row.size() != t.def.columns.size())
         throw Error(kTypeMismatch, "Table « " + request.name + " » : nombre de valeurs différent du nombre de champs.");
       for (size_t c = 0; c < row.size(); ++c) {
-        const ColumnSpec& cs = request.columns[c];
-        if (cs.autonumber) {
-          if (isNull(row[c])) row[c] = autonumber + 1;
-          if (const int64_t* n = std::get_if<int64_t>(&row[c])) autonumber = std::max(autonumber, *n);
-        }
-        const std::string where = "table « " + request.name + " », champ « " + cs.name + " »";
-        if (cs.required && isNull(row[c])) throw Error(kRequired, "Valeur obligatoire absente : " + where + ".");
-        if (const std::string* s = std::get_if<std::string>(&row[c]); s && s->empty() && !cs.allowZeroLength &&
-                                                                      (cs.type == ColumnType::Text || cs.type == ColumnType::Memo))
-          throw Error(kZeroLength, "Chaîne vide refusée : " + where + ".");
+        if (!request.columns[c].autonumber) continue;
+        if (isNull(row[c])) row[c] = autonumber + 1;
+        if (const int64_t* n = std::get_if<int64_t>(&row[c])) autonumber = std::max(autonumber, *n);
       }
-    }
-    for (const IndexSpec& is : request.indexes) {
-      if (!is.primary) continue;
-      for (const Row& row : rows)
-        for (const IndexColumnSpec& ic : is.columns)
-          if (isNull(row[static_cast<size_t>(t.def.findColumn(ic.column))]))
-            throw Error(kRequired, "Table « " + request.name + " » : la clé primaire ne peut pas être vide.");
+      if (const auto problem = checkRowRules(t.def, row)) {
+        std::string where = "Table « " + request.name + " »";
+        if (problem->field >= 0) where += ", champ « " + request.columns[size_t(problem->field)].name + " »";
+        throw Error(problem->number, where + " : " + problem->what + ".");
+      }
     }
     t.def.nextAutonumber = static_cast<uint32_t>(autonumber);
     addRows(t, rows);
@@ -645,36 +489,17 @@ Bytes Builder::build(const std::vector<TableSpec>& requests) {
   }
   addRows(acl, aceRows);
 
-  // Pages: data and LVAL pages, indexes, then the maps that list them.
-  for (TablePlan& t : tables_) {
-    buildIndexes(t);
-    for (const DataPageDraft& d : t.dataPages) {
-      pages_[d.number] = encodeDataPage(f_, d);
-      maps_[t.ownedMap].pages.push_back(d.number);
-      if (d.freeSpace(f_) >= f_.pageSize / 10) maps_[t.freeMap].pages.push_back(d.number);
-    }
-    for (auto& [col, drafts] : t.lvalPages) {
-      for (const DataPageDraft& d : drafts) {
-        pages_[d.number] = encodeDataPage(f_, d);
-        maps_[t.lvMaps[col].first].pages.push_back(d.number);
-        if (d.freeSpace(f_) >= f_.pageSize / 10) maps_[t.lvMaps[col].second].pages.push_back(d.number);
-      }
-    }
-  }
-  finishMaps();
+  for (TablePlan& t : tables_) buildIndexes(t);
 
   for (TablePlan& t : tables_) {
-    t.def.ownedPages = maps_[t.ownedMap].ref;
-    t.def.freeSpacePages = maps_[t.freeMap].ref;
     for (size_t i = 0; i < t.def.realIndexes.size(); ++i) {
-      t.def.realIndexes[i].usedPagesRow = maps_[t.indexMaps[i]].ref.row;
-      t.def.realIndexes[i].usedPagesPage = maps_[t.indexMaps[i]].ref.page;
+      t.def.realIndexes[i].usedPagesRow = t.indexMaps[i].row;
+      t.def.realIndexes[i].usedPagesPage = t.indexMaps[i].page;
     }
     t.layout.longValueMaps.clear();
     for (const ColumnDef& c : t.def.columns)
       if (c.isLongValue())
-        t.layout.longValueMaps.push_back(
-            LongValueMaps{c.number, maps_[t.lvMaps[c.number].first].ref, maps_[t.lvMaps[c.number].second].ref});
+        t.layout.longValueMaps.push_back(LongValueMaps{c.number, t.lvMaps[c.number].first, t.lvMaps[c.number].second});
     if (t.layout.systemTable) {
       std::map<uint16_t, std::string> byNumber;
       for (const ColumnDef& c : t.def.columns) byNumber[c.number] = lower(c.name);
@@ -686,19 +511,12 @@ Bytes Builder::build(const std::vector<TableSpec>& requests) {
     const Bytes def = encodeTableDefinition(f_, t.def, t.layout);
     if (tdefPageCount(f_, def.size()) != t.tdefPages.size()) throw std::logic_error("table definition changed size");
     const std::vector<Bytes> tp = tdefPages(f_, def, t.tdefPages);
-    for (size_t i = 0; i < tp.size(); ++i) pages_[t.tdefPages[i]] = tp[i];
+    for (size_t i = 0; i < tp.size(); ++i) pages_.set(t.tdefPages[i], tp[i]);
   }
 
-  pages_[0] = headerPage(v_);
-  finishGlobalMap();
-
-  Bytes out;
-  out.reserve(pages_.size() * f_.pageSize);
-  for (Bytes& p : pages_) {
-    if (p.empty()) p.assign(f_.pageSize, 0);
-    out.insert(out.end(), p.begin(), p.end());
-  }
-  return out;
+  pages_.set(0, headerPage(v_));
+  writeGlobalMap();
+  return pages_.file();
 }
 
 DateTime currentTime() {

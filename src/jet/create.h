@@ -60,7 +60,8 @@ struct CreateOptions {
 // Errors (jet::Error): 3055 not a file name, 3044 folder missing, 3204 the file exists,
 // 3051 folder not writable, 3045 another writer at work on that name, 3043 the disk refused
 // the write; and from the tables given:
-// 3022 rows repeating a unique key, 3314 a required value left Null, 3163 a text too long,
+// 3022 rows repeating a unique key, and the rules of every row (see row_rules.h: 3314 a
+// required value left Null, 3315, 3058 a Null in the primary key or a Required index), 3163 a text too long,
 // 3047 a row too large, 3464 a value of the wrong kind, 3251 (kNotSupported) a table or index
 // the engine cannot make exactly (bad names, too many columns, an index over a Memo...).
 void createDatabase(const std::string& path, Version version, const std::vector<TableSpec>& tables,

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "jet/page_store.h"
+#include "jet/page_source.h"
 #include "jet/row_writer.h"
 #include "jet/table_def.h"
 #include "jet/usage_map.h"
@@ -32,20 +32,35 @@ void initDataPage(const Format& f, std::span<uint8_t> page, uint32_t owner);
 // just below the lowest one and the free space shrinks by its length plus 2.
 uint8_t putRow(const Format& f, std::span<uint8_t> page, std::span<const uint8_t> row);
 
-// Adds the rows of one table, keeping its owned-pages and free-space maps right.
-class TableRowPlacer {
+// Adds rows to the pages of one owner (a table's TDEF page, or 'LVAL'), keeping its map of
+// owned pages and its map of pages with free space right when it has them. Rows go on the
+// owner's last page while it has room, then on a new page at the end of the file, as Access
+// adds them: earlier pages with room are left to Access's own reuse of space.
+class RowPlacer {
  public:
-  TableRowPlacer(PageStore& store, const TableDef& table);
+  RowPlacer(WritablePages& store, uint32_t owner, std::optional<UsageMapRef> owned, std::optional<UsageMapRef> freeSpace);
+  // 3047 when the row is too large for any page.
   RowAddress place(std::span<const uint8_t> row);
 
  private:
-  PageStore& store_;
-  uint32_t tdefPage_;
-  UsageMap owned_, freeSpace_;
+  WritablePages& store_;
+  uint32_t owner_;
+  std::optional<UsageMap> owned_, freeSpace_;
   std::optional<uint32_t> current_;  // the page rows go to while it has room
 };
 
-// Long values of a table's rows, stored on LVAL pages made for this write.
+// The rows of one table, on pages it owns.
+class TableRowPlacer {
+ public:
+  TableRowPlacer(WritablePages& store, const TableDef& table);
+  RowAddress place(std::span<const uint8_t> row) { return placer_.place(row); }
+
+ private:
+  RowPlacer placer_;
+};
+
+// Long values of a table's rows, stored on LVAL pages made for this write; with a column's
+// pair of maps (Jet 4 keeps one per long-value column), the pages are entered in them.
 //
 //   one row (type 0x40):  the data itself
 //   chain   (type 0x00):  rows of | u8 next row | 3-byte next page | data part |,
@@ -54,13 +69,13 @@ class TableRowPlacer {
 // The 12-byte definition: u32 length | type, u8 row, 3-byte page, u32 0.
 class LongValueWriter final : public LongValueSink {
  public:
-  explicit LongValueWriter(PageStore& store);
-  LongValueDef storeLongValue(const Bytes& data) override;
+  explicit LongValueWriter(WritablePages& store, std::optional<UsageMapRef> used = std::nullopt,
+                           std::optional<UsageMapRef> freeSpace = std::nullopt);
+  LongValueDef storeLongValue(const ColumnDef& column, const Bytes& data) override;
 
  private:
-  RowAddress putLval(std::span<const uint8_t> bytes);
-  PageStore& store_;
-  std::optional<uint32_t> current_;
+  WritablePages& store_;
+  RowPlacer placer_;
 };
 
 }  // namespace jet

@@ -19,6 +19,7 @@ enum ErrorNumber : int {
   kCannotOpen = 3051,          // opened exclusively elsewhere, or no permission (read-only)
   kPathNotFound = 3044,
   kInvalidFileName = 3055,
+  kIndexNull = 3058,           // a primary key or a Required index given a Null
   kTooFewParameters = 3061,    // an unknown name in a statement's condition or order
   kSyntaxError = 3075,
   kTableNotFound = 3078,

@@ -24,6 +24,17 @@ class PageSource {
   virtual const std::string& baseName() const = 0;
 };
 
+// Pages a writer changes: a base open for one write operation (PageStore), or a new base
+// being built in memory. The page, row, long-value, usage-map and index writers work on
+// either, so that creating a base and appending to one write the same structures the same way.
+class WritablePages : public PageSource {
+ public:
+  // The page for changing.
+  virtual std::span<uint8_t> writablePage(uint32_t n) = 0;
+  // A new zeroed page at the end; its number.
+  virtual uint32_t appendPage() = 0;
+};
+
 // What the header page (page 0) says, once its masked area is unmasked.
 struct Header {
   Version version = Version::Jet4;

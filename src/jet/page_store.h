@@ -31,7 +31,7 @@
 
 namespace jet {
 
-class PageStore final : public PageSource {
+class PageStore final : public WritablePages {
  public:
   // Opens `path` for writing; the same path checks as for reading (3055, 3044, 3024, 3343,
   // 3031, 3049), then 3051 for a read-only file or folder or a hard-linked base, 3045 for a
@@ -51,9 +51,9 @@ class PageStore final : public PageSource {
   const std::string& path() const { return path_; }
 
   // The page for changing (copied on first change). Page 0 is never changed.
-  std::span<uint8_t> writablePage(uint32_t n);
+  std::span<uint8_t> writablePage(uint32_t n) override;
   // A new zeroed page at the end of the file; its number.
-  uint32_t appendPage();
+  uint32_t appendPage() override;
 
   bool dirty() const { return !changed_.empty(); }
   // Makes every change reach the file, or none of them (Error 3043 on an I/O failure, 3045

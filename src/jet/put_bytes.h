@@ -4,29 +4,38 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace jet {
 
-inline void put8(std::vector<uint8_t>& b, size_t at, uint32_t v) { b.at(at) = static_cast<uint8_t>(v); }
-inline void put16(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-  b.at(at + 1);
+// Each store checks that the buffer holds its bytes (std::out_of_range otherwise).
+inline void checkRoom(std::span<const uint8_t> b, size_t at, size_t n) {
+  if (at > b.size() || b.size() - at < n) throw std::out_of_range("store past the end of a buffer");
+}
+inline void put8(std::span<uint8_t> b, size_t at, uint32_t v) {
+  checkRoom(b, at, 1);
+  b[at] = static_cast<uint8_t>(v);
+}
+inline void put16(std::span<uint8_t> b, size_t at, uint32_t v) {
+  checkRoom(b, at, 2);
   b[at] = static_cast<uint8_t>(v);
   b[at + 1] = static_cast<uint8_t>(v >> 8);
 }
-inline void put24(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-  b.at(at + 2);
+inline void put24(std::span<uint8_t> b, size_t at, uint32_t v) {
+  checkRoom(b, at, 3);
   for (int i = 0; i < 3; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
-inline void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-  b.at(at + 3);
+inline void put32(std::span<uint8_t> b, size_t at, uint32_t v) {
+  checkRoom(b, at, 4);
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
-inline void putF64(std::vector<uint8_t>& b, size_t at, double d) {
+inline void putF64(std::span<uint8_t> b, size_t at, double d) {
   uint64_t v;
   std::memcpy(&v, &d, 8);
-  b.at(at + 7);
+  checkRoom(b, at, 8);
   for (int i = 0; i < 8; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 // Row and child pointers of index entries are big-endian.

@@ -244,7 +244,7 @@ Bytes RowWriter::encode(const Row& row, LongValueSink* longValues) const {
       longColumns.push_back(i);
       if (longData[i].size() > Format::kMaxInlineLongValue) {
         if (!longValues) fail(kNotSupported, &c, "aucun stockage pour les valeurs longues");
-        const LongValueDef def = longValues->storeLongValue(longData[i]);
+        const LongValueDef def = longValues->storeLongValue(c, longData[i]);
         varData[c.varIndex] = Bytes(def.begin(), def.end());
       } else {
         varData[c.varIndex] = inlineLongValue(longData[i]);
@@ -263,7 +263,7 @@ Bytes RowWriter::encode(const Row& row, LongValueSink* longValues) const {
     const ColumnDef& c = table_.columns[i];
     if (varData[c.varIndex].size() == Format::kLongValueDefSize) continue;  // already outside
     if (!longValues) fail(kNotSupported, &c, "aucun stockage pour les valeurs longues");
-    const LongValueDef def = longValues->storeLongValue(longData[i]);
+    const LongValueDef def = longValues->storeLongValue(c, longData[i]);
     varData[c.varIndex] = Bytes(def.begin(), def.end());
     out = layout(row, varData);
     if (out.size() <= format_.maxRowSize) return out;

@@ -27,7 +27,8 @@ using LongValueDef = std::array<uint8_t, Format::kLongValueDefSize>;
 class LongValueSink {
  public:
   virtual ~LongValueSink() = default;
-  virtual LongValueDef storeLongValue(const Bytes& data) = 0;
+  // Stores the long value of `column` outside the row; its 12-byte definition.
+  virtual LongValueDef storeLongValue(const ColumnDef& column, const Bytes& data) = 0;
 };
 
 class RowWriter {

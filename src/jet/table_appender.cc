@@ -14,6 +14,7 @@
 #include "jet/index_writer.h"
 #include "jet/properties.h"
 #include "jet/row_reader.h"
+#include "jet/row_rules.h"
 #include "jet/tdef.h"
 #include "jet/usage_map.h"
 #include "jet/vb_text.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr int kUpdateWithoutAddNew = 3020;
 constexpr int kFieldNotUpdatable = 3164;
-constexpr int kIndexNull = 3058;  // a primary key or a Required index given a Null
 
 std::string trim(std::string_view s) {
   size_t a = 0, b = s.size();
@@ -415,11 +415,7 @@ void TableAppender::update() {
   // What other appenders of the session keep back must be in the store before this one reads it.
   session_.flushIndexes(this);
   Row row = values_;
-  for (size_t i = 0; i < row.size(); ++i) {
-    const ColumnDef& c = table_->columns[i];
-    if (c.type == ColumnType::Boolean && isNull(row[i])) row[i] = false;  // a Yes/No field is never Null
-    if (c.required && isNull(row[i])) fail(kRequired, "ce champ est obligatoire (Null refusé)", int(i));
-  }
+  if (const auto problem = checkRowRules(*table_, row)) fail(problem->number, problem->what, problem->field);
   if (!indexProblem_.empty())
     fail(kNotSupported, "ajout refusé, la clé d'un index ne peut pas être calculée exactement : " + indexProblem_);
 
@@ -430,14 +426,6 @@ void TableAppender::update() {
   const Version ver = session_.version();
   for (size_t r = 0; r < table_->realIndexes.size(); ++r) {
     const RealIndex& ri = table_->realIndexes[r];
-    bool primary = (ri.flags & 0x08) != 0;
-    for (const IndexDef& ix : table_->indexes)
-      if (ix.realIndex == r && ix.primary()) primary = true;
-    if (primary)
-      for (const IndexColumn& ic : ri.columns)
-        for (size_t i = 0; i < table_->columns.size(); ++i)
-          if (table_->columns[i].number == ic.columnNumber && isNull(row[i]))
-            fail(kIndexNull, "la clé primaire ou un index obligatoire ne peut pas contenir la valeur Null", int(i));
     bool allNull = true;
     for (const IndexColumn& ic : ri.columns)
       for (size_t i = 0; i < table_->columns.size(); ++i)

@@ -1,17 +1,59 @@
 #include "jet/usage_map.h"
 
+#include <stdexcept>
+
 #include "jet/bytes.h"
+#include "jet/put_bytes.h"
 #include "jet/damage.h"
 
 namespace jet {
 
 namespace {
+// Access writes 64-byte bitmaps in Jet 4 and 128-byte bitmaps in Jet 3 (both cover 4 MiB).
+uint32_t bitmapBytes(const Format& f) { return f.version == Version::Jet4 ? 64 : 128; }
+}  // namespace
+
+uint32_t mapRowSize(const Format& f) { return Format::kOffsetMapBitmap + bitmapBytes(f); }
+uint32_t inlineMapSpan(const Format& f) { return bitmapBytes(f) * 8; }
+uint32_t mapPageSpan(const Format& f) { return (f.pageSize - Format::kMapReferencePageHeader) * 8; }
+uint32_t referenceMapSlots(const Format& f) { return (mapRowSize(f) - 1) / 4; }
+
+Bytes inlineMapRow(const Format& f, uint32_t start, const std::vector<uint32_t>& pages) {
+  Bytes row(mapRowSize(f), 0);
+  put8(row, 0, Format::kMapInline);
+  put32(row, Format::kOffsetMapStartPage, start);
+  for (uint32_t p : pages) {
+    if (p < start || p - start >= inlineMapSpan(f)) throw std::logic_error("page outside an inline usage map");
+    const uint32_t bit = p - start;
+    row[Format::kOffsetMapBitmap + bit / 8] |= static_cast<uint8_t>(1u << (bit % 8));
+  }
+  return row;
+}
+
+Bytes referenceMapRow(const Format& f, const std::vector<uint32_t>& mapPages) {
+  if (mapPages.size() > referenceMapSlots(f)) throw std::logic_error("usage map too large");
+  Bytes row(mapRowSize(f), 0);
+  put8(row, 0, Format::kMapReference);
+  for (size_t i = 0; i < mapPages.size(); ++i) put32(row, 1 + 4 * i, mapPages[i]);
+  return row;
+}
+
+Bytes referenceMapPage(const Format& f, uint32_t slot, const std::vector<uint32_t>& pages) {
+  Bytes p(f.pageSize, 0);
+  put8(p, 0, Format::kPageUsageMap);
+  put8(p, 1, 0x01);
+  const uint64_t lo = uint64_t(slot) * mapPageSpan(f), hi = lo + mapPageSpan(f);
+  for (uint32_t page : pages) {
+    if (page < lo || page >= hi) continue;
+    const uint32_t bit = static_cast<uint32_t>(page - lo);
+    p[Format::kMapReferencePageHeader + bit / 8] |= static_cast<uint8_t>(1u << (bit % 8));
+  }
+  return p;
+}
+
+namespace {
 
 constexpr uint32_t kInlineHeader = 5;  // type byte + first page
-
-void putU32(std::span<uint8_t> b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 }  // namespace
 
@@ -31,7 +73,7 @@ RowBounds rowBounds(const PageSource& source, std::span<const uint8_t> page, uin
   return b;
 }
 
-UsageMap::UsageMap(PageStore& store, uint32_t page, uint8_t row, Kind kind)
+UsageMap::UsageMap(WritablePages& store, uint32_t page, uint8_t row, Kind kind)
     : store_(store), page_(page), row_(row), kind_(kind) {}
 
 UsageMap::Bounds UsageMap::bounds() {
@@ -42,9 +84,7 @@ UsageMap::Bounds UsageMap::bounds() {
   return {r.start, r.end};
 }
 
-uint32_t UsageMap::bitsPerMapPage() const {
-  return (store_.format().pageSize - Format::kMapReferencePageHeader) * 8;
-}
+uint32_t UsageMap::bitsPerMapPage() const { return mapPageSpan(store_.format()); }
 
 bool UsageMap::contains(uint32_t n) {
   const Bounds b = bounds();
@@ -155,7 +195,7 @@ void UsageMap::set(uint32_t n, bool on) {
       }
       state[n - newFirst] = false;
       auto w = store_.writablePage(page_);
-      putU32(w, b.start + 1, newFirst);
+      put32(w, b.start + 1, newFirst);
       for (uint32_t k = 0; k < bits; ++k) {
         uint8_t& byte = w[b.start + kInlineHeader + k / 8];
         if (state[k])
@@ -177,7 +217,7 @@ void UsageMap::set(uint32_t n, bool on) {
     auto w = store_.writablePage(page_);
     std::fill(w.begin() + b.start + 1, w.begin() + b.end, 0);
     if (hi - lo < bits) {
-      putU32(w, b.start + 1, lo);
+      put32(w, b.start + 1, lo);
       for (uint32_t pg : held) {
         const uint32_t i = pg - lo;
         w[b.start + kInlineHeader + i / 8] |= static_cast<uint8_t>(1u << (i % 8));
@@ -206,7 +246,7 @@ void UsageMap::set(uint32_t n, bool on) {
     auto m = store_.writablePage(mp);
     m[0] = Format::kPageUsageMap;
     m[1] = 0x01;
-    putU32(store_.writablePage(page_), b.start + 1 + 4 * slot, mp);
+    put32(store_.writablePage(page_), b.start + 1 + 4 * slot, mp);
   }
   auto m = store_.writablePage(mp);
   const uint32_t i = n % per;

@@ -4,10 +4,13 @@
 
 #include <filesystem>
 
+#include "jet/create.h"
 #include "jet/database.h"
+#include "jet/error.h"
 #include "jet/index_reader.h"
 #include "jet/table_appender.h"
 #include "support/test_paths.h"
+#include "writer_support.h"
 
 namespace fs = std::filesystem;
 using namespace jet;
@@ -48,3 +51,152 @@ TEST(CreateThenAppend, SampleOrvaline) {
                               " enfants | wc -l");
   EXPECT_EQ(std::stoi(csv.out), 40 + added + 1);
 }
+
+namespace {
+
+ColumnSpec column(const std::string& name, ColumnType type, uint16_t size = 0) {
+  ColumnSpec c;
+  c.name = name;
+  c.type = type;
+  c.size = size;
+  return c;
+}
+
+// Every scalar type, long values inline, on one LVAL row and in chains, and every index kind.
+TableSpec mixedTable(Version v) {
+  TableSpec t;
+  t.name = "mélange";
+  ColumnSpec id = column("id", ColumnType::Long);
+  id.autonumber = true;
+  ColumnSpec nom = column("nom", ColumnType::Text, 40);
+  nom.required = true;
+  t.columns = {id, nom, column("classe", ColumnType::Byte), column("rang", ColumnType::Integer),
+               column("present", ColumnType::Boolean), column("solde", ColumnType::Currency),
+               column("taille", ColumnType::Single), column("poids", ColumnType::Double),
+               column("naissance", ColumnType::DateTime), column("code", ColumnType::Binary, 8),
+               column("notes", ColumnType::Memo), column("photo", ColumnType::OLE), column("uid", ColumnType::Guid)};
+  if (v == Version::Jet4) {
+    ColumnSpec n = column("montant", ColumnType::Numeric);
+    n.precision = 10;
+    n.scale = 2;
+    t.columns.push_back(n);
+  }
+  t.indexes = {{"PrimaryKey", {{"id", true}}, true, false, false, false},
+               {"nom", {{"nom", true}}, false, false, false, false},
+               {"classe_rang", {{"classe", true}, {"rang", false}}, false, true, true, false},
+               {"naissance", {{"naissance", false}}, false, false, false, true},
+               {"poids", {{"poids", true}}, false, false, false, false}};
+  for (int i = 0; i < 120; ++i) {
+    Guid g;
+    for (uint8_t k = 0; k < 16; ++k) g.bytes[k] = static_cast<uint8_t>(i + k);
+    const std::string memo = i % 7 == 0 ? std::string(9000, 'm') : i % 3 == 0 ? std::string(1500, 'n') : "court " + std::to_string(i);
+    Row r = {Value{}, "Élève " + std::to_string(i % 17) + " d'Alembert", i % 5 == 0 ? Value{} : Value{int64_t{i % 9}},
+             int64_t{i - 60}, i % 2 == 0, Currency{i * 12345}, 1.5f * float(i), -3.25 * i, DateTime{40000.5 + i},
+             Bytes{uint8_t(i), 2, 3}, memo, i % 4 == 0 ? Value{} : Value{Bytes(300 + i, 0xAB)}, g};
+    if (v == Version::Jet4) r.push_back(Decimal{i % 2 == 0, 10, 2, uint64_t(i) * 101});
+    t.rows.push_back(std::move(r));
+  }
+  return t;
+}
+
+std::string exportTable(const fs::path& base, const std::string& table) {
+  auto r = testsupport::run("mdb-export " + testsupport::shellQuote(base.string()) + " " + testsupport::shellQuote(table));
+  EXPECT_EQ(r.status, 0) << r.err;
+  return r.out;
+}
+
+void appendRows(const fs::path& base, const TableSpec& spec) {
+  auto session = WriteSession::open(base.string());
+  auto t = session->table(spec.name);
+  for (const Row& row : spec.rows) {
+    t->addNew();
+    for (size_t c = 0; c < row.size(); ++c)
+      if (!spec.columns[c].autonumber) t->setValue(static_cast<int>(c), row[c]);
+    t->update();
+  }
+  session->commit();
+}
+
+class CreateOrAppend : public ::testing::TestWithParam<Version> {};
+
+}  // namespace
+
+// A table created with its rows, and the same table created empty and filled by appending,
+// read back the same through the engine and mdbtools, and every index of both walks to its
+// rows with the encoder's keys.
+TEST_P(CreateOrAppend, SameRowsEitherWay) {
+  const TableSpec spec = mixedTable(GetParam());
+  TableSpec empty = spec;
+  empty.rows.clear();
+  testsupport::TempDir dir;
+  const fs::path created = dir.path() / "creee.mdb", appended = dir.path() / "ajoutee.mdb";
+  createDatabase(created.string(), GetParam(), {spec});
+  createDatabase(appended.string(), GetParam(), {empty});
+  appendRows(appended, spec);
+
+  std::vector<Row> read[2];
+  int i = 0;
+  for (const fs::path& p : {created, appended}) {
+    SCOPED_TRACE(p.filename().string());
+    auto db = Database::open(p.string());
+    const auto def = db->table(spec.name);
+    read[i++] = db->readAll(*def);
+    EXPECT_EQ(def->rowCount, spec.rows.size());
+    EXPECT_EQ(def->nextAutonumber, spec.rows.size());
+    CodePageDecoder cp(db->codePage());
+    writertest::expectIndexesMatchRows(db->pages(), *def, db->version(), writertest::locatedRows(db->pages(), *def, cp));
+  }
+  ASSERT_EQ(read[0].size(), spec.rows.size());
+  EXPECT_EQ(read[0], read[1]);
+  EXPECT_EQ(exportTable(created, spec.name), exportTable(appended, spec.name));
+}
+
+// A row that breaks a rule is refused with the same number whether it comes in a new base's
+// rows or as an appended record, and neither way writes anything.
+TEST_P(CreateOrAppend, SameRefusalEitherWay) {
+  struct Case {
+    const char* what;
+    size_t column;
+    Value value;
+    int number;
+  };
+  const std::vector<Case> cases = {
+      {"Required field left Null", 1, Value{}, kRequired},
+      {"zero-length text", 1, std::string(), kZeroLength},
+      {"Null in a Required index", 8, Value{}, kIndexNull},
+      {"repeated unique key", 3, int64_t{5}, kDuplicateKey},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TableSpec spec = mixedTable(GetParam());
+    spec.rows.resize(3);
+    spec.rows[0][2] = int64_t{1};
+    spec.rows[0][3] = int64_t{5};
+    spec.rows[1][2] = int64_t{1};
+    spec.rows[1][3] = int64_t{6};
+    spec.rows[1][c.column] = c.value;
+    testsupport::TempDir dir;
+    const fs::path created = dir.path() / "creee.mdb", appended = dir.path() / "ajoutee.mdb";
+    try {
+      createDatabase(created.string(), GetParam(), {spec});
+      ADD_FAILURE() << "created";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), c.number) << e.what();
+    }
+    EXPECT_FALSE(fs::exists(created));
+    TableSpec empty = spec;
+    empty.rows.clear();
+    createDatabase(appended.string(), GetParam(), {empty});
+    try {
+      appendRows(appended, spec);
+      ADD_FAILURE() << "appended";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), c.number) << e.what();
+    }
+    auto db = Database::open(appended.string());
+    EXPECT_TRUE(db->readAll(*db->table(spec.name)).empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, CreateOrAppend, ::testing::Values(Version::Jet3, Version::Jet4),
+                         [](const auto& p) { return p.param == Version::Jet3 ? "Jet3" : "Jet4"; });

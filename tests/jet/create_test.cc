@@ -320,6 +320,8 @@ TEST_P(CreateVersions, RefusesBadRowsAndWritesNothing) {
       {"duplicate key in a unique index", [](TableSpec& t) { t.rows[1][3] = int64_t{3}; t.rows[1][2] = int64_t{1}; }, kDuplicateKey},
       {"duplicate primary key", [](TableSpec& t) { t.rows[0][0] = int64_t{2}; t.rows[1][0] = int64_t{2}; }, kDuplicateKey},
       {"required value left Null", [](TableSpec& t) { t.rows[0][1] = Value{}; }, kRequired},
+      {"Null in the primary key", [](TableSpec& t) { t.indexes[0].columns = {{"rang", true}}; t.rows[0][3] = Value{}; }, kIndexNull},
+      {"Null in a required index", [](TableSpec& t) { t.indexes[3].required = true; t.rows[1][8] = Value{}; }, kIndexNull},
       {"zero-length text refused", [](TableSpec& t) { t.rows[0][1] = std::string(); }, kZeroLength},
       {"text longer than its field", [](TableSpec& t) { t.rows[0][10] = std::string(11, 'a'); }, kFieldTooSmall},
       {"value of the wrong kind", [](TableSpec& t) { t.rows[0][3] = std::string("trois"); }, kTypeMismatch},
