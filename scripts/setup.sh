@@ -5,7 +5,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 PACKAGES=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev mdbtools xvfb xauth imagemagick
-  libclang-rt-14-dev fonts-dejavu-core)
+  libclang-rt-14-dev fonts-dejavu-core
+  qt6-translations-l10n)
 # pdftotext reads the nomenclature document back in its test.
 PACKAGES+=(poppler-utils)
 # xmllint checks that the Base élèves export files are well-formed.

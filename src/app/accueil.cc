@@ -58,7 +58,9 @@ Accueil::Accueil(QWidget* parent) : Window(parent), timer1_(new QTimer(this)) {
 
 void Accueil::timerTick() {
   timer1_->stop();
-  showMainWindow();
+  // After a click the main window has been shown already, and the user may since have left it
+  // for a window that unloaded it: a late tick must not bring a new one over that window.
+  if (isVisible()) showMainWindow();
 }
 
 void Accueil::showMainWindow() {

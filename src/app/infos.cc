@@ -1,7 +1,10 @@
 #include "app/infos.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include "platform/program_folder.h"
 
 namespace app {
 
@@ -27,8 +30,9 @@ infos::infos(QWidget* parent) : Window(parent) {
   for (const char* name : {"Label1", "Label2", "Label3"}) layout->addWidget(makeLabel(this, name));
   layout->addStretch(1);
   QLabel* contact = makeLabel(this, "Label4");
-  contact->setText(QStringLiteral(
-      "Contact : quillon.auteur@ecoles-libres.fr\nMises à jour : http://quillon.ecoles-libres.fr"));
+  // No address but the program's own: its documentation, installed beside it.
+  contact->setText(QStringLiteral("Documentation : ") + QDir::toNativeSeparators(platform::programFile(
+                                                            QStringLiteral("README.md"))));
   contact->setWordWrap(false);
   contact->setTextInteractionFlags(Qt::TextSelectableByMouse);
   layout->addWidget(contact);

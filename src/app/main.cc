@@ -3,6 +3,7 @@
 
 #include "app/accueil.h"
 #include "app/extrac.h"
+#include "app/translations.h"
 #include "app/window_registry.h"
 #include "baseeleves/install.h"
 #include "editor/install.h"
@@ -13,6 +14,8 @@
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillon"));
+  // The standard dialogs and buttons in French, as on a French system.
+  app::installFrenchTranslations();
   // The splash stays loaded though hidden: closing the last visible window does not end the
   // program; "Quitter" does.
   QApplication::setQuitOnLastWindowClosed(false);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -40,6 +41,15 @@ struct SharedState {
   TextGrid importGrid;    // the pupils extract of the Base élèves import
   TextGrid guardianGrid;  // the guardians extract of the same import
 };
+
+// The lastFieldIndex of a table of `fieldCount` fields: its last field, or the last one the
+// shared arrays hold (kGridFields - 1) for a wider table.
+inline Count16 lastFieldIndexFor(int fieldCount) {
+  return static_cast<Count16>(std::min(fieldCount, kGridFields) - 1);
+}
+// The active base's lastFieldIndex within the shared arrays: every loop over the fields of the
+// shared records stops there, whatever a window left in the active base.
+inline int lastSharedField(const ActiveBase& base) { return std::min<int>(base.lastFieldIndex, kGridFields - 1); }
 
 // The one instance, created on first use.
 SharedState& shared();

@@ -17,6 +17,7 @@
 #include "editor/mod_nom_base.h"
 #include "jet/error.h"
 #include "platform/dao.h"
+#include "platform/error_messages.h"
 #include "platform/services.h"
 #include "platform/wine_paths.h"
 
@@ -157,7 +158,9 @@ void cherche_base::chooseTable(const QString& tableName) {
   }
   s.activeBase.tableName = def->name;
   for (const dao::FieldInfo& f : def->fields) lstFields->addItem(f.name);
-  s.activeBase.lastFieldIndex = static_cast<app::Count16>(static_cast<int>(def->fields.size()) - 1);
+  // A table wider than the shared records is used with the fields they hold; the load says
+  // how many were left out.
+  s.activeBase.lastFieldIndex = app::lastFieldIndexFor(static_cast<int>(def->fields.size()));
   for (const dao::IndexInfo& i : def->indexes) lstIndexes->addItem(i.name);
   awaitingTable_ = false;
 }
@@ -193,34 +196,13 @@ bool cherche_base::readTableDefs(const QString& path, std::vector<dao::TableDefI
   } catch (const jet::Error& e) {
     refuseBase(path, e.number());
   } catch (const std::exception&) {
-    refuseBase(path, 0);
+    refuseBase(path, jet::kNotDatabase);
   }
   return false;
 }
 
 void cherche_base::refuseBase(const QString& path, int errorNumber) {
-  QString text;
-  switch (errorNumber) {
-    case jet::kFileNotFound:
-    case jet::kPathNotFound:
-    case jet::kInvalidFileName:
-      text = QStringLiteral("Le fichier %1 est introuvable.");
-      break;
-    case jet::kNotValidPassword:
-      text = QStringLiteral("La base %1 est protégée par un mot de passe : Quillon ne peut pas l'ouvrir.");
-      break;
-    case jet::kFileInUse:
-    case jet::kCannotOpen:
-      text = QStringLiteral("La base %1 est utilisée par un autre programme, ou son accès est refusé.");
-      break;
-    case jet::kCorrupt:
-      text = QStringLiteral("La base %1 est endommagée : Quillon ne peut pas la lire.");
-      break;
-    default:
-      text = QStringLiteral("Le fichier %1 n'est pas une base Access que Quillon sait lire.");
-      break;
-  }
-  platform::services().messageBox(text.arg(path), kCaption, platform::Buttons::Ok,
+  platform::services().messageBox(platform::errorMessage(errorNumber, path), kCaption, platform::Buttons::Ok,
                                   platform::Icon::Exclamation);
   app::shared().handOverPath.clear();
   awaitingTable_ = false;

@@ -16,6 +16,8 @@
 #include "editor/query_text.h"
 #include "editor/record_reader.h"
 #include "platform/dao.h"
+#include "platform/error_messages.h"
+#include "platform/pick_list.h"
 #include "platform/services.h"
 
 namespace editor {
@@ -27,7 +29,7 @@ const QString kNoFolder = QStringLiteral("le programme ne trouve pas le réperto
 const QString kWrongPassword = QStringLiteral("Mot de passe incorrect");
 
 QListWidget* makeList(QWidget* parent, const char* name, const char* colour) {
-  auto* list = new QListWidget(parent);
+  auto* list = new platform::PickList(parent);
   list->setObjectName(QString::fromUtf8(name));
   if (colour) list->setStyleSheet(QStringLiteral("QListWidget { background: %1; }").arg(QLatin1String(colour)));
   return list;
@@ -355,7 +357,9 @@ void ListEditor::readActiveTable() {
     for (const char* op : kOperators) addItem(list6_, QString::fromUtf8(op), false);
     setTicked(list1_, 0, true);
     setTicked(list1_, 1, true);
-    if (wanted > last && fieldCount > app::kGridFields) {
+    // Told whenever the fields asked for reach past the capacity: the base browser leaves a wide
+    // table's lastFieldIndex at the last field that fits.
+    if (wanted >= app::kGridFields - 1 && fieldCount > app::kGridFields) {
       platform::services().messageBox(
           QStringLiteral("La table « %1 » compte %2 champs ; le programme en lit au plus %3 : les %4 derniers "
                          "champs ont été laissés de côté.")
@@ -403,31 +407,8 @@ void ListEditor::readActiveTable() {
 }
 
 void ListEditor::reportFailure(int number, const QString& table) {
-  const QString path = shared_.activeBase.basePath;
-  QString text;
-  switch (number) {
-    case jet::kFileNotFound:
-      text = QStringLiteral("La base « %1 » est introuvable.").arg(path);
-      break;
-    case jet::kTableNotFound:
-      text = QStringLiteral("La base « %1 » n'a pas de table « %2 ».").arg(path, table);
-      break;
-    case jet::kNotDatabase:
-    case jet::kCorrupt:
-      text = QStringLiteral("Le fichier « %1 » n'est pas une base Access lisible.").arg(path);
-      break;
-    case jet::kFileInUse:
-    case jet::kCannotOpen:
-      text = QStringLiteral("La base « %1 » ne peut pas être ouverte : elle est utilisée par un autre programme "
-                            "ou son accès est refusé.")
-                 .arg(path);
-      break;
-    default:
-      text = QStringLiteral("La table « %1 » de la base « %2 » n'a pas pu être lue (erreur %3).")
-                 .arg(table, path)
-                 .arg(number);
-  }
-  platform::services().messageBox(text, {}, platform::Buttons::Ok, platform::Icon::Critical);
+  platform::services().messageBox(platform::errorMessage(number, shared_.activeBase.basePath, table), {},
+                                  platform::Buttons::Ok, platform::Icon::Critical);
 }
 
 void ListEditor::confirmPassword() {
@@ -449,11 +430,11 @@ void ListEditor::cancelPassword() {
 }
 
 void ListEditor::tickAll() {
-  for (int f = 0; f <= shared_.activeBase.lastFieldIndex; ++f) setTicked(list1_, f, true);
+  for (int f = 0; f <= app::lastSharedField(shared_.activeBase); ++f) setTicked(list1_, f, true);
 }
 
 void ListEditor::keepFirstOnly() {
-  for (int f = 1; f <= shared_.activeBase.lastFieldIndex; ++f) setTicked(list1_, f, false);
+  for (int f = 1; f <= app::lastSharedField(shared_.activeBase); ++f) setTicked(list1_, f, false);
 }
 
 void ListEditor::reinitialise() {
@@ -503,7 +484,7 @@ void ListEditor::runSearch() {
 
 std::vector<int> ListEditor::tickedFields() const {
   std::vector<int> fields;
-  for (int f = 0; f <= shared_.activeBase.lastFieldIndex; ++f)
+  for (int f = 0; f <= app::lastSharedField(shared_.activeBase); ++f)
     if (isTicked(list1_, f)) fields.push_back(f);
   return fields;
 }
@@ -514,7 +495,7 @@ void ListEditor::showList() {
   grid_->Clear();
   grid_->setRows(rowsRead_ + 2);
   std::vector<int> shown;
-  for (int f = 0; f <= shared_.activeBase.lastFieldIndex; ++f) {
+  for (int f = 0; f <= app::lastSharedField(shared_.activeBase); ++f) {
     const bool ticked = isTicked(list1_, f);
     shared_.fieldChosen[f] = ticked ? -1 : 0;
     if (ticked) shown.push_back(f);

@@ -12,7 +12,7 @@
 #include "platform/dao.h"
 #include "platform/text_items.h"
 #include "platform/wine_paths.h"
-#include "transfers/write_errors.h"
+#include "platform/error_messages.h"
 
 namespace transfers {
 
@@ -220,11 +220,11 @@ AppendOutcome appendImport(const QString& path, const QString& table, app::TextG
     } else if (r > 0) {
       out.message = QStringLiteral("Aucun élève n'a été ajouté à la base %1 : l'écriture s'est arrêtée sur l'élève "
                                    "%2 %3 car %4. La base est restée telle qu'elle était.")
-                        .arg(path, converted.at(r, 1), converted.at(r, 0), writeErrorReason(e.number()));
+                        .arg(path, converted.at(r, 1), converted.at(r, 0), platform::errorReasonWithNumber(e.number()));
     } else {
       out.message = QStringLiteral("Aucun élève n'a été ajouté à la base %1 car %2. La base est restée telle "
                                    "qu'elle était.")
-                        .arg(path, writeErrorReason(e.number()));
+                        .arg(path, platform::errorReasonWithNumber(e.number()));
     }
   }
   return out;

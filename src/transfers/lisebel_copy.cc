@@ -6,7 +6,7 @@
 #include "platform/dao.h"
 #include "platform/wine_paths.h"
 #include "transfers/be1d_import.h"
-#include "transfers/write_errors.h"
+#include "platform/error_messages.h"
 
 namespace transfers {
 
@@ -116,7 +116,7 @@ QString copyClosingMessage(const LisebelCopy& copy, const QString& target) {
            QStringLiteral("   numéros d'inventaire attribués  : de ") + QString::number(copy.firstNumber) +
            QStringLiteral(" à ") + QString::number(copy.lastNumber) + duplicatesSentence(copy);
   }
-  const QString why = writeErrorReason(copy.errorNumber);
+  const QString why = platform::errorReasonWithNumber(copy.errorNumber);
   // Stopped before the first record: on opening the base or reading its numbers, or on saving.
   if (copy.firstNumber == 0 || (copy.lastNumber < copy.firstNumber && copy.failedTitle.isEmpty()))
     return QStringLiteral("Aucune fiche n'a été ajoutée à la base %1 car %2.").arg(target, why);

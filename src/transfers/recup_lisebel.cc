@@ -134,7 +134,7 @@ recup_lisebel::recup_lisebel(QWidget* parent) : app::Window(parent) {
 void recup_lisebel::onLoad() {
   const app::SharedState& s = app::shared();
   records_ = std::max<int>(s.rowCount, 0);
-  lastFieldIndex_ = s.activeBase.lastFieldIndex;
+  lastFieldIndex_ = app::lastSharedField(s.activeBase);
   editor::GridModel& cells = tableau->cells();
   cells.beginBatch();
   tableau->setRows(records_ + 1);

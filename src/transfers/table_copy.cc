@@ -5,7 +5,7 @@
 #include "jet/error.h"
 #include "platform/dao.h"
 #include "platform/wine_paths.h"
-#include "transfers/write_errors.h"
+#include "platform/error_messages.h"
 
 namespace transfers {
 
@@ -45,7 +45,7 @@ TableCopyOutcome copyListToEnfants(const QString& target, const app::TextGrid& r
       out.errorNumber = e.number();
       out.message = QStringLiteral("Le fichier %1 n'est pas une base que Quillon peut compléter, car %2 : "
                                    "rien n'a été copié.")
-                        .arg(target, writeErrorReason(e.number()));
+                        .arg(target, platform::errorReasonWithNumber(e.number()));
       return out;
     }
     out.message = checkTarget(*db, target, lastFieldIndex);
@@ -87,11 +87,11 @@ TableCopyOutcome copyListToEnfants(const QString& target, const app::TextGrid& r
                                    "fiche n° %2 (%3) car %4. La base est restée telle qu'elle était.")
                         .arg(target)
                         .arg(r + 1)
-                        .arg(records.at(r, 0).trimmed(), writeErrorReason(e.number()));
+                        .arg(records.at(r, 0).trimmed(), platform::errorReasonWithNumber(e.number()));
     else
       out.message = QStringLiteral("Aucune fiche n'a été copiée dans la base %1 car %2. La base est restée telle "
                                    "qu'elle était.")
-                        .arg(target, writeErrorReason(e.number()));
+                        .arg(target, platform::errorReasonWithNumber(e.number()));
   }
   return out;
 }

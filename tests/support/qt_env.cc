@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "app/translations.h"
 #include "baseeleves/install.h"
 #include "editor/install.h"
 #include "pupils/install.h"
@@ -19,6 +20,7 @@ class QtEnvironment : public ::testing::Environment {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     application_ = std::make_unique<QApplication>(argc_, argv_);
     QApplication::setQuitOnLastWindowClosed(false);
+    app::installFrenchTranslations();
     // The windows register their menu items and commands as the program does at start-up.
     editor::install();
     sources::install();

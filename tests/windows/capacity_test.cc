@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 
 #include "app/extrac.h"
 #include "app/shared_state.h"
@@ -72,15 +74,44 @@ TEST_F(CapacityTest, WideTableIsReadUpToTheLastFieldThatFits) {
   const auto base = dir_.path() / "large.mdb";
   jet::createDatabase(base.string(), jet::Version::Jet3, {table});
 
-  load(base, "large", app::kGridFields + 2);  // as the base browser leaves it: fields - 1
-  EXPECT_EQ(app::shared().activeBase.lastFieldIndex, 100);
-  EXPECT_EQ(app::shared().rowCount, 1);
-  EXPECT_EQ(app::shared().dataGrid.at(0, 100), QStringLiteral("100"));
-  EXPECT_EQ(app::windows().get<app::extrac>()->findChild<QListWidget*>(QStringLiteral("List1"))->count(), 101);
-  ASSERT_EQ(ui_.messages.size(), 1u);
-  EXPECT_EQ(ui_.messages[0].text,
-            QStringLiteral("La table « large » compte 104 champs ; le programme en lit au plus 101 : les 3 derniers "
-                           "champs ont été laissés de côté."));
+  // As the base browser leaves it (the last field that fits), and beyond, as a window might.
+  for (int lastFieldIndex : {app::kGridFields - 1, app::kGridFields + 2}) {
+    SCOPED_TRACE(lastFieldIndex);
+    app::windows().unloadAll();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ui_.messages.clear();
+    load(base, "large", lastFieldIndex);
+    EXPECT_EQ(app::shared().activeBase.lastFieldIndex, 100);
+    EXPECT_EQ(app::shared().rowCount, 1);
+    EXPECT_EQ(app::shared().dataGrid.at(0, 100), QStringLiteral("100"));
+    EXPECT_EQ(app::windows().get<app::extrac>()->findChild<QListWidget*>(QStringLiteral("List1"))->count(), 101);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text,
+              QStringLiteral("La table « large » compte 104 champs ; le programme en lit au plus 101 : les 3 "
+                             "derniers champs ont été laissés de côté."));
+  }
+}
+
+// Whatever lastFieldIndex holds, the buttons that go over the fields keep to the shared arrays.
+TEST_F(CapacityTest, FieldButtonsKeepToTheArraysWhateverTheLastFieldIndex) {
+  jet::TableSpec table{"etroite", {textColumn("a"), textColumn("b")}, {}, {}};
+  jet::Row row;
+  row.emplace_back(std::string("1"));
+  row.emplace_back(std::string("2"));
+  table.rows.push_back(std::move(row));
+  const auto base = dir_.path() / "etroite.mdb";
+  jet::createDatabase(base.string(), jet::Version::Jet3, {table});
+  load(base, "etroite", 1);
+  app::shared().importGrid.at(0, 0) = QStringLiteral("intacte");
+  app::shared().activeBase.lastFieldIndex = 2000;
+  app::extrac* main = app::windows().get<app::extrac>();
+  for (const char* button : {"tous", "aucun", "tous", "voir_liste"})
+    QTest::mouseClick(main->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+  EXPECT_EQ(app::shared().fieldChosen[0], -1);
+  EXPECT_EQ(app::shared().fieldChosen[1], -1);
+  EXPECT_EQ(app::shared().fieldChosen[app::kGridFields - 1], 0);
+  // What lies beside the arrays is untouched.
+  EXPECT_EQ(app::shared().importGrid.at(0, 0), QStringLiteral("intacte"));
 }
 
 TEST_F(CapacityTest, LastFieldIndexBeyondANarrowTableReadsTheFieldsThere) {

@@ -21,6 +21,7 @@
 #include "app/shared_state.h"
 #include "app/window_registry.h"
 #include "editor/mod_nom_base.h"
+#include "jet/create.h"
 #include "platform/program_folder.h"
 #include "support/scripted_services.h"
 #include "support/test_paths.h"
@@ -325,9 +326,42 @@ TEST_F(ChercheBaseTest, AFileThatIsNoReadableBaseIsRefusedWithAMessage) {
     EXPECT_EQ(child<QListWidget>("lstTables")->count(), 0);
     EXPECT_EQ(browser().windowTitle(), QStringLiteral("Recherche d'une base"));
   }
-  EXPECT_EQ(ui_.messages.back().text, QStringLiteral("Le fichier %1 est introuvable.").arg(q(tmp_.path() / "absente.mdb")));
+  // In the words every window uses for that error number.
+  EXPECT_EQ(ui_.messages.back().text,
+            QStringLiteral("La base « %1 » n'a pas pu être lue : le fichier est introuvable (erreur 3024).")
+                .arg(q(tmp_.path() / "absente.mdb")));
   // Nothing was written to the files refused.
   EXPECT_EQ(fs::file_size(cut), 3000u);
+}
+
+// A table wider than the shared records: the browser leaves lastFieldIndex at the last field
+// they hold, so that a main window whose load then fails shows a list within them.
+TEST_F(ChercheBaseTest, WideTableLeavesTheLastFieldIndexWithinTheCapacity) {
+  jet::TableSpec table{"large", {}, {}, {}};
+  for (int f = 0; f < app::kGridFields + 20; ++f) {
+    jet::ColumnSpec c;
+    c.name = "c" + std::to_string(f);
+    c.type = jet::ColumnType::Text;
+    c.size = 10;
+    table.columns.push_back(c);
+  }
+  const fs::path base = tmp_.path() / "large.mdb";
+  jet::createDatabase(base.string(), jet::Version::Jet3, {table});
+  app::windows().show<app::extrac>();
+  app::windows().unload<app::extrac>();
+  chooseBase(base);
+  clickTable(QStringLiteral("large"));
+  EXPECT_EQ(child<QListWidget>("lstFields")->count(), app::kGridFields + 20);
+  EXPECT_EQ(app::shared().activeBase.lastFieldIndex, app::kGridFields - 1);
+
+  // The base is gone before the main window reads it: the load fails, the field frame stays
+  // shown with whatever the lists hold, and "Voir la liste" still keeps to the arrays.
+  fs::remove(base);
+  click("Command1");
+  app::extrac* main = app::windows().get<app::extrac>();
+  ASSERT_NE(main, nullptr);
+  QTest::mouseClick(main->findChild<QPushButton*>(QStringLiteral("voir_liste")), Qt::LeftButton);
+  EXPECT_EQ(app::shared().activeBase.lastFieldIndex, app::kGridFields - 1);
 }
 
 TEST_F(ChercheBaseTest, SystemTablesBoxBeforeAnyBaseDoesNothing) {

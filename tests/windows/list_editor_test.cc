@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <fstream>
 #include <filesystem>
 #include <memory>
 
@@ -203,6 +204,32 @@ TEST_F(ListEditorTest, ClickOnAFieldTicksItAndMakesItTheCurrentOne) {
   EXPECT_EQ(editor().whereClause(), QStringLiteral("[niveau]='CM2'"));
 }
 
+// The keyboard focus reaching a list (by Tab) chooses no item; a key press in the list does.
+TEST_F(ListEditorTest, FocusByTabChoosesNoItemAndAKeyDoes) {
+  openLisebel();
+  click("filtrer");
+  click("ET");
+  main().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main()));
+  for (const char* name : {"List1", "List2", "List3", "List5", "List6"}) {
+    SCOPED_TRACE(name);
+    QListWidget* l = list(name);
+    ASSERT_GT(l->count(), 0);
+    l->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), l);
+    EXPECT_EQ(l->currentItem(), nullptr);
+    QTest::keyClick(l, Qt::Key_Down);
+    EXPECT_NE(l->currentItem(), nullptr);
+    l->setCurrentItem(nullptr);
+  }
+  // With no field chosen there is no condition: the search changes nothing.
+  list("List2")->setFocus(Qt::TabFocusReason);
+  list("List3")->setCurrentRow(0);
+  child<QLineEdit>("critere")->setText(QStringLiteral("x"));
+  click("recherche");
+  EXPECT_TRUE(editor().whereClause().isEmpty());
+}
+
 TEST_F(ListEditorTest, AnnulerLeavesAnEmptyListEvenAfterAnotherBase) {
   openLisebel();
   ASSERT_GT(shared_.rowCount, 0);
@@ -301,6 +328,36 @@ TEST_F(ListEditorTest, EmptyTableShowsThe3021MessageAndTheFieldList) {
   EXPECT_EQ(grid->Rows(), 2);  // header and one empty row
   EXPECT_EQ(grid->cellText(0, 0), QStringLiteral("champ1"));
   EXPECT_EQ(text("résultat"), QStringLiteral(" réponse à votre recherche: 0 fiche"));
+}
+
+// A load that fails is reported in the words every window uses for that error number.
+TEST_F(ListEditorTest, FailedLoadIsReportedInTheWordingSharedByTheWindows) {
+  testsupport::TempDir dir;
+  const fs::path junk = dir.path() / "texte.mdb";
+  std::ofstream(junk) << "nom;prénom\r\nDupont;Jean\r\n";
+  const fs::path base = dir.copy(prefix_->drive() / "base10.mdb");
+  const struct {
+    fs::path base;
+    const char* table;
+    const char* reason;
+  } cases[] = {
+      {dir.path() / "absente.mdb", "table1", "le fichier est introuvable (erreur 3024)"},
+      {junk, "table1", "le fichier n'est pas une base Access (erreur 3343)"},
+      {base, "autre", "la table attendue n'existe pas dans cette base (erreur 3078)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.base.string());
+    app::windows().unloadAll();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ui_.messages.clear();
+    shared_.handOverPath = QString::fromStdString(c.base.string());
+    shared_.activeBase.tableName = QString::fromLatin1(c.table);
+    shared_.activeBase.lastFieldIndex = 9;
+    main();
+    EXPECT_EQ(ui_.messageTexts(), QStringList{QStringLiteral("La table « %1 » de la base « %2 » n'a pas pu être lue : %3.")
+                                                  .arg(QString::fromLatin1(c.table), shared_.handOverPath,
+                                                       QString::fromUtf8(c.reason))});
+  }
 }
 
 TEST_F(ListEditorTest, HandOverOfAnOrvalineBaseInAnyCaseAndFolderOpensTheGate) {

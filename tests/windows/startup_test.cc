@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -113,6 +114,24 @@ TEST_F(StartupTest, ClickOnTheSplashShowsTheMainWindowAtOnceAndTheLaterTickChang
   EXPECT_EQ(shown, texts);
 }
 
+// The user clicks the splash, then leaves the main window for one that unloads it, all
+// within the three seconds: the late tick brings no main window back over that window.
+TEST_F(StartupTest, LateTickAfterTheUserLeftTheMainWindowShowsNothing) {
+  app::Accueil& splash = app::windows().show<app::Accueil>();
+  QTest::mouseClick(&splash, Qt::LeftButton);
+  ASSERT_NE(app::windows().get<app::extrac>(), nullptr);
+  app::windows().get<app::extrac>()->findChild<QAction*>(QStringLiteral("mnuautrebase"))->trigger();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(app::windows().get<app::extrac>(), nullptr);
+  const size_t messagesBefore = ui_.messages.size();
+  QTimer* timer = splash.findChild<QTimer*>(QStringLiteral("Timer1"));
+  timer->setInterval(5);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !timer->isActive(); }, 2000));
+  EXPECT_EQ(app::windows().get<app::extrac>(), nullptr);
+  EXPECT_FALSE(splash.isVisible());
+  EXPECT_EQ(ui_.messages.size(), messagesBefore);
+}
+
 struct MenuItem {
   const char* name;
   const char* caption;
@@ -173,6 +192,11 @@ TEST_F(StartupTest, OrvalineV2IsInactiveAndInfosComesForwardOnce) {
   EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Label3"))->text(),
             QStringLiteral("La capacité du programme est fixée à 5000 fiches ,pour une utilisation sur un fichier  "
                            "plus important, contactez l'auteur qui vous adressera une version adaptée à vos besoins."));
+  // The foot names the program's own documentation, a file that is there, and no other address.
+  const QString contact = window->findChild<QLabel*>(QStringLiteral("Label4"))->text();
+  EXPECT_TRUE(contact.startsWith(QStringLiteral("Documentation : "))) << contact.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(contact.mid(16))) << contact.toStdString();
+  EXPECT_FALSE(contact.contains(u'@') || contact.contains(QStringLiteral("http"))) << contact.toStdString();
   main.findChild<QAction*>(QStringLiteral("mnuinfos"))->trigger();
   EXPECT_EQ(app::windows().get<app::infos>(), window);
   EXPECT_TRUE(main.isVisible());
