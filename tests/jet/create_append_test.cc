@@ -100,7 +100,8 @@ TableSpec mixedTable(Version v) {
 }
 
 std::string exportTable(const fs::path& base, const std::string& table) {
-  auto r = testsupport::run("mdb-export " + testsupport::shellQuote(base.string()) + " " + testsupport::shellQuote(table));
+  auto r = testsupport::run(testsupport::mdbTool("mdb-export") + " " + testsupport::shellQuote(base.string()) + " " +
+                            testsupport::shellQuote(table));
   EXPECT_EQ(r.status, 0) << r.err;
   return r.out;
 }

@@ -77,9 +77,9 @@ inline std::vector<QStringList> engineRows(const fs::path& base, const QString& 
 
 // The same records as mdbtools reads them (no header, '|' between fields, Null as "").
 inline std::vector<QStringList> mdbRows(const fs::path& base, const std::string& table = "table1") {
-  EXPECT_TRUE(testsupport::haveCommand("mdb-export")) << "mdb-export (mdbtools) is needed to check the bases";
   const testsupport::CommandResult r =
-      testsupport::run("mdb-export -H -Q -d '|' " + testsupport::shellQuote(base.string()) + " " + table);
+      testsupport::run(testsupport::mdbTool("mdb-export") + " -H -Q -d '|' " + testsupport::shellQuote(base.string()) +
+                       " " + table);
   EXPECT_EQ(r.status, 0) << r.err;
   std::vector<QStringList> rows;
   for (const QString& line : QString::fromStdString(r.out).split(u'\n', Qt::SkipEmptyParts))
