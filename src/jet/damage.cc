@@ -8,7 +8,7 @@ void throwDamaged(const std::string& base, uint32_t page, const std::string& wha
   if (!table.empty()) msg += " (table « " + table + " »";
   msg += table.empty() ? " (page " : ", page ";
   msg += std::to_string(page) + ") : " + what + ".";
-  throw Error(kCorrupt, msg);
+  throw Error(kCorrupt, msg, ErrorContext{base, table, page});
 }
 
 }  // namespace jet

@@ -12,55 +12,22 @@
 #include "jet/text.h"
 
 namespace jet {
-namespace {
-
-constexpr int16_t kTypeTable = 1;
-
-struct CatalogRow {
-  CatalogEntry entry;
-  std::vector<uint8_t> properties;  // LvProp
-};
-
-}  // namespace
 
 struct Database::Impl {
   std::unique_ptr<FilePageSource> source;
   CodePageDecoder codePage;
   bool catalogRead = false;
+  std::vector<CatalogTable> catalog;
   std::vector<CatalogEntry> tables;
-  std::map<uint32_t, std::vector<uint8_t>> properties;  // by TDEF page
   std::map<uint32_t, std::shared_ptr<const TableDef>> defs;
 
   explicit Impl(std::unique_ptr<FilePageSource> src)
       : source(std::move(src)), codePage(source->header().codePage) {}
 
-  // MSysObjects (TDEF page 2): its Type 1 rows are the local tables; Id's low 24 bits give
-  // the TDEF page.
   void readCatalog() {
     if (catalogRead) return;
-    auto catalog = readTableDef(*source, Format::kPageCatalog, "MSysObjects", codePage);
-    const int id = catalog->findColumn("Id"), name = catalog->findColumn("Name"),
-              type = catalog->findColumn("Type"), flags = catalog->findColumn("Flags"),
-              props = catalog->findColumn("LvProp");
-    if (id < 0 || name < 0 || type < 0)
-      throwDamaged(source->baseName(), Format::kPageCatalog, "le catalogue n'a pas ses colonnes", "MSysObjects");
-    RowReader reader(*source, *catalog, codePage);
-    reader.scan([&](const Row& row) {
-      const auto* t = std::get_if<int64_t>(&row[size_t(type)]);
-      const auto* i = std::get_if<int64_t>(&row[size_t(id)]);
-      const auto* n = std::get_if<std::string>(&row[size_t(name)]);
-      if (!t || !i || !n || *t != kTypeTable) return true;
-      CatalogEntry e;
-      e.name = *n;
-      e.id = int32_t(*i & 0x00FFFFFF);
-      e.type = int16_t(*t);
-      if (flags >= 0)
-        if (const auto* fl = std::get_if<int64_t>(&row[size_t(flags)])) e.flags = uint32_t(*fl);
-      if (props >= 0)
-        if (const auto* b = std::get_if<Bytes>(&row[size_t(props)])) properties[uint32_t(e.id)] = *b;
-      tables.push_back(std::move(e));
-      return true;
-    });
+    catalog = readCatalogTables(*source, codePage);
+    for (const CatalogTable& t : catalog) tables.push_back(t.entry);
     catalogRead = true;
   }
 };
@@ -95,21 +62,16 @@ const std::vector<CatalogEntry>& Database::tables() {
 
 std::shared_ptr<const TableDef> Database::table(const std::string& name) {
   impl_->readCatalog();
-  const std::string key = foldCase(name);
-  for (const CatalogEntry& e : impl_->tables) {
-    if (foldCase(e.name) != key) continue;
-    const uint32_t page = uint32_t(e.id);
-    auto found = impl_->defs.find(page);
+  if (const CatalogTable* t = findCatalogTable(impl_->catalog, name)) {
+    auto found = impl_->defs.find(t->tdefPage());
     if (found != impl_->defs.end()) return found->second;
-    auto def = readTableDef(*impl_->source, page, e.name, impl_->codePage);
-    auto props = impl_->properties.find(page);
-    if (props != impl_->properties.end())
-      applyColumnProperties(props->second, impl_->source->format().unicodeText, impl_->codePage, *def);
-    impl_->defs[page] = def;
+    std::shared_ptr<const TableDef> def = readCatalogTable(*impl_->source, *t, impl_->codePage);
+    impl_->defs[t->tdefPage()] = def;
     return def;
   }
-  throw Error(kTableNotFound, "La table « " + name + " » n'existe pas dans la base « " +
-                                  impl_->source->baseName() + " ».");
+  throw Error(kTableNotFound,
+              "La table « " + name + " » n'existe pas dans la base « " + impl_->source->baseName() + " ».",
+              ErrorContext{impl_->source->baseName(), name, std::nullopt});
 }
 
 void Database::scan(const TableDef& table, const std::function<bool(const Row&)>& fn) {

@@ -7,20 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "jet/catalog.h"
 #include "jet/table_def.h"
 #include "jet/value.h"
 
 namespace jet {
 
 enum class Version { Jet3, Jet4 };
-
-struct CatalogEntry {
-  std::string name;
-  int32_t id = 0;          // for a table: its TDEF page
-  int16_t type = 0;        // 1 local table, 5 query, 6 linked, ...
-  uint32_t flags = 0;      // MSysObjects.Flags: 0x80000002 marks system tables
-  bool system() const { return (flags & 0x80000002u) != 0; }
-};
 
 class PageSource;
 

@@ -1,7 +1,10 @@
-// The one exception type of the Jet engine: a Jet error number and a message that names
-// the base, and where it matters the table and the page.
+// The one exception type of the Jet engine: a Jet error number, a French message, and what
+// it concerns as data (the base, the table, the page), so that a caller adds context or
+// dispatches without reading the message.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -36,13 +39,27 @@ enum ErrorNumber : int {
   kDiskIo = 3043,
 };
 
+// What an error concerns; empty where it does not apply or is not known.
+struct ErrorContext {
+  std::string base;  // the base's file name
+  std::string table;
+  std::optional<uint32_t> page;
+};
+
 class Error : public std::runtime_error {
  public:
-  Error(int number, const std::string& message) : std::runtime_error(message), number_(number) {}
+  // `message` is the whole French text what() gives; `context` says what it names.
+  Error(int number, const std::string& message, ErrorContext context = {})
+      : std::runtime_error(message), number_(number), context_(std::move(context)) {}
   int number() const noexcept { return number_; }
+  const ErrorContext& context() const noexcept { return context_; }
+  const std::string& base() const noexcept { return context_.base; }
+  const std::string& table() const noexcept { return context_.table; }
+  std::optional<uint32_t> page() const noexcept { return context_.page; }
 
  private:
   int number_;
+  ErrorContext context_;
 };
 
 }  // namespace jet

@@ -134,6 +134,16 @@ std::unique_ptr<FilePageSource> FilePageSource::fromBytes(const std::string& pat
 
 void FilePageSource::check(std::span<const uint8_t> head, uint64_t size) {
   const std::string& name = baseName_;
+  try {
+    checkHeader(head, size);
+  } catch (const Error& e) {
+    if (!e.base().empty()) throw;
+    throw Error(e.number(), e.what(), ErrorContext{name, {}, std::nullopt});
+  }
+}
+
+void FilePageSource::checkHeader(std::span<const uint8_t> head, uint64_t size) {
+  const std::string& name = baseName_;
   header_ = readHeader(head, name);
   format_ = &formatFor(header_.version);
   const uint32_t ps = format_->pageSize;
@@ -151,15 +161,16 @@ void FilePageSource::check(std::span<const uint8_t> head, uint64_t size) {
 
 std::span<const uint8_t> FilePageSource::page(uint32_t n) {
   if (n >= pageCount_)
-    throw Error(kCorrupt, "La base " + inQuotes(baseName_) + " est endommagée : la page " +
-                              std::to_string(n) + " est au-delà de la fin du fichier (" +
-                              std::to_string(pageCount_) + " pages).");
+    throw Error(kCorrupt,
+                "La base " + inQuotes(baseName_) + " est endommagée : la page " + std::to_string(n) +
+                    " est au-delà de la fin du fichier (" + std::to_string(pageCount_) + " pages).",
+                ErrorContext{baseName_, {}, n});
   const uint32_t ps = format_->pageSize;
   uint8_t* at = data_.get() + size_t(n) * ps;
   if (!loaded_[n]) {
     if (std::fseek(file_.get(), long(size_t(n) * ps), SEEK_SET) != 0 || std::fread(at, 1, ps, file_.get()) != ps)
-      throw Error(kDiskIo, "Impossible de lire la page " + std::to_string(n) + " de la base " +
-                               inQuotes(baseName_) + ".");
+      throw Error(kDiskIo, "Impossible de lire la page " + std::to_string(n) + " de la base " + inQuotes(baseName_) + ".",
+                  ErrorContext{baseName_, {}, n});
     loaded_[n] = true;
   }
   return std::span<const uint8_t>(at, ps);

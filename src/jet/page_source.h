@@ -79,6 +79,7 @@ class FilePageSource final : public PageSource {
   FilePageSource() = default;
   // Reads the header from the first bytes and checks the file as a whole (3343, 3049, 3031).
   void check(std::span<const uint8_t> head, uint64_t size);
+  void checkHeader(std::span<const uint8_t> head, uint64_t size);
 
   std::string path_, baseName_;
   std::unique_ptr<std::FILE, FileCloser> file_;  // null for a base given as bytes

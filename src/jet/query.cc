@@ -1,6 +1,7 @@
 #include "jet/query.h"
 
 #include "jet/error.h"
+#include "jet/page_source.h"
 #include "jet/sql_eval.h"
 #include "jet/sql_parser.h"
 
@@ -19,12 +20,17 @@ ResultSet execute(Database& db, const std::string& sql) {
     });
     bound.sort(result.rows);
   } catch (const Error& e) {
-    // The statement's own errors do not know the base; the engine's already name it.
-    const std::string what = e.what();
-    const std::string& path = db.path();
-    const std::string file = path.substr(path.find_last_of("/\\") + 1);
-    if (what.find(file) != std::string::npos) throw Error(e.number(), what + " (requête « " + sql + " »)");
-    throw Error(e.number(), what + " (base « " + path + " », requête « " + sql + " »)");
+    // The statement's own errors do not know the base; the engine's carry it.
+    ErrorContext context = e.context();
+    std::string what = e.what();
+    if (context.base.empty()) {
+      context.base = db.pages().baseName();
+      what += " (base « " + db.path() + " », requête « " + sql + " »)";
+    } else {
+      what += " (requête « " + sql + " »)";
+    }
+    if (context.table.empty() && result.table) context.table = result.table->name;
+    throw Error(e.number(), what, std::move(context));
   }
   return result;
 }

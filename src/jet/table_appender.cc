@@ -17,7 +17,8 @@
 #include "jet/row_rules.h"
 #include "jet/tdef.h"
 #include "jet/usage_map.h"
-#include "jet/vb_text.h"
+#include "jet/default_value.h"
+#include "jet/field_text.h"
 
 namespace jet {
 
@@ -25,165 +26,6 @@ namespace {
 
 constexpr int kUpdateWithoutAddNew = 3020;
 constexpr int kFieldNotUpdatable = 3164;
-
-std::string trim(std::string_view s) {
-  size_t a = 0, b = s.size();
-  while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
-  while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
-  return std::string(s.substr(a, b - a));
-}
-
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-DateTime nowLocal() {
-  const std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  const int64_t day = daysFromCivil(tm.tm_year + 1900, static_cast<unsigned>(tm.tm_mon + 1), static_cast<unsigned>(tm.tm_mday));
-  return DateTime{static_cast<double>(day) + (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) / 86400.0};
-}
-
-// Text into a field's type as Visual Basic converts it on a French system.
-Value convertText(const Format& f, const ColumnDef& c, const std::string& text, const std::string& where) {
-  auto refuse = [&](int number, const std::string& why) -> Value { throw Error(number, where + " : " + why); };
-  auto number = [&]() -> double {
-    const auto d = parseVbNumber(text);
-    if (!d) refuse(kConversion, "« " + text + " » n'est pas un nombre");
-    return *d;
-  };
-  auto whole = [&](double lo, double hi) -> Value {
-    // CInt and CLng round halves to even, as nearbyint does in the default rounding mode.
-    const double r = std::nearbyint(number());
-    if (!(r >= lo && r <= hi)) refuse(kConversion, "« " + text + " » dépasse la capacité du champ");
-    return static_cast<int64_t>(r);
-  };
-  switch (c.type) {
-    case ColumnType::Text: {
-      if (text.empty() && !c.allowZeroLength) refuse(kZeroLength, "ce champ n'accepte pas une chaîne vide");
-      const size_t max = f.unicodeText ? c.size / 2u : c.size;
-      // No text holds more characters than UTF-8 bytes: most need no counting.
-      if (text.size() > max && characterCount(f, text) > max)
-        refuse(kFieldTooSmall, "texte trop long (" + std::to_string(max) + " caractères au plus)");
-      return text;
-    }
-    case ColumnType::Memo:
-      if (text.empty() && !c.allowZeroLength) refuse(kZeroLength, "ce champ n'accepte pas une chaîne vide");
-      return text;
-    case ColumnType::Boolean: {
-      const auto b = parseVbBoolean(text);
-      if (!b) refuse(kConversion, "« " + text + " » n'est pas une valeur Oui/Non");
-      return *b;
-    }
-    case ColumnType::Byte: return whole(0, 255);
-    case ColumnType::Integer: return whole(-32768, 32767);
-    case ColumnType::Long: return whole(-2147483648.0, 2147483647.0);
-    case ColumnType::Single: {
-      const double d = number();
-      if (std::fabs(d) > FLT_MAX) refuse(kConversion, "« " + text + " » dépasse la capacité du champ");
-      return static_cast<float>(d);
-    }
-    case ColumnType::Double: return number();
-    case ColumnType::Currency: {
-      const auto v = parseVbCurrency(text);
-      if (!v) refuse(kConversion, "« " + text + " » n'est pas un montant");
-      return *v;
-    }
-    case ColumnType::Numeric: {
-      const auto v = parseVbDecimal(text, c.precision, c.scale);
-      if (!v) refuse(kConversion, "« " + text + " » n'est pas un nombre décimal du champ");
-      return *v;
-    }
-    case ColumnType::DateTime: {
-      const auto v = parseVbDate(text);
-      if (!v) refuse(kConversion, "« " + text + " » n'est pas une date");
-      return *v;
-    }
-    case ColumnType::Guid: {
-      const auto v = parseGuidText(text);
-      if (!v) refuse(kConversion, "« " + text + " » n'est pas un identifiant GUID");
-      return *v;
-    }
-    case ColumnType::Binary:
-    case ColumnType::OLE: {
-      // A String put into a byte field gives its UTF-16LE code units, as in VB.
-      Bytes b;
-      for (char16_t u : utf8ToUtf16(text)) {
-        b.push_back(static_cast<uint8_t>(u));
-        b.push_back(static_cast<uint8_t>(u >> 8));
-      }
-      if (c.type == ColumnType::Binary && b.size() > c.size)
-        refuse(kFieldTooSmall, "valeur trop longue (" + std::to_string(c.size) + " octets au plus)");
-      return b;
-    }
-  }
-  return refuse(kConversion, "type de champ inconnu");
-}
-
-// The value a DefaultValue expression gives, when it is one the engine evaluates: a literal
-// (number, "text", #m/d/y# date, True/False/Yes/No...) or Date(), Now(), Time(). Anything
-// else, and a literal the field refuses, leaves Null, as the brief of the record set says.
-Value evalDefault(const Format& f, const ColumnDef& c, const std::string& expression) {
-  std::string e = trim(expression);
-  if (!e.empty() && e[0] == '=') e = trim(std::string_view(e).substr(1));
-  if (e.empty()) return {};
-  const std::string l = lower(e);
-  auto isCall = [&](const char* name) {
-    const std::string n(name);
-    if (l.compare(0, n.size(), n) != 0) return false;
-    std::string rest = trim(std::string_view(l).substr(n.size()));
-    rest.erase(std::remove_if(rest.begin(), rest.end(), [](char ch) { return std::isspace(static_cast<unsigned char>(ch)); }),
-               rest.end());
-    return rest == "()" || (rest.empty() && n != "date" && n != "time");
-  };
-  std::optional<std::string> text;
-  if (isCall("date") || isCall("now") || isCall("time")) {
-    DateTime now = nowLocal();
-    const double day = std::floor(now.days);
-    if (isCall("date")) now.days = day;
-    if (isCall("time")) now.days -= day;
-    if (c.type == ColumnType::DateTime) return now;
-    text = vbDateText(now);
-  } else if (e.size() >= 2 && e.front() == '"' && e.back() == '"') {
-    std::string inner;
-    for (size_t i = 1; i + 1 < e.size(); ++i) {
-      inner.push_back(e[i]);
-      if (e[i] == '"' && e[i + 1] == '"') ++i;
-    }
-    text = inner;
-  } else if (e.size() >= 2 && e.front() == '#' && e.back() == '#') {
-    // Expression date literals are month/day/year whatever the system's settings.
-    unsigned m = 0, d = 0;
-    int y = 0;
-    char s1 = 0, s2 = 0;
-    int used = 0;
-    const std::string body = e.substr(1, e.size() - 2);
-    if (std::sscanf(body.c_str(), "%u%c%u%c%d%n", &m, &s1, &d, &s2, &y, &used) == 5 && s1 == '/' && s2 == '/') {
-      std::string rest = trim(std::string_view(body).substr(static_cast<size_t>(used)));
-      if (y < 100) y += y < 30 ? 2000 : 1900;
-      const auto date = parseVbDate(std::to_string(d) + "/" + std::to_string(m) + "/" + std::to_string(y) +
-                                    (rest.empty() ? "" : " " + rest));
-      if (!date) return {};
-      if (c.type == ColumnType::DateTime) return *date;
-      text = vbDateText(*date);
-    }
-  } else if (l == "true" || l == "false" || l == "yes" || l == "no" || l == "vrai" || l == "faux" || l == "oui" ||
-             l == "non" || l == "on" || l == "off") {
-    const bool b = l == "true" || l == "yes" || l == "vrai" || l == "oui" || l == "on";
-    if (c.type == ColumnType::Boolean) return b;
-    text = b ? "-1" : "0";
-  } else if (parseVbNumber(e)) {
-    text = e;
-  }
-  if (!text) return {};
-  try {
-    return convertText(f, c, *text, "");
-  } catch (const Error&) {
-    return {};
-  }
-}
 
 }  // namespace
 
@@ -198,55 +40,23 @@ std::unique_ptr<WriteSession> WriteSession::open(const std::string& path, FaultP
                                    std::to_string(s->store_->header().codePage) +
                                    " : Quillon n'y écrit pas, pour ne pas y enregistrer de textes faux.");
   s->codePage_ = std::make_unique<CodePageDecoder>(s->store_->header().codePage ? s->store_->header().codePage : 1252);
-  s->readCatalog();
+  s->tables_ = readCatalogTables(*s->store_, *s->codePage_);
   s->readRelationships();
   return s;
 }
 
 WriteSession::~WriteSession() = default;
 
-void WriteSession::readCatalog() {
-  auto catalog = readTableDef(*store_, Format::kPageCatalog, "MSysObjects", *codePage_);
-  const int id = catalog->findColumn("Id"), name = catalog->findColumn("Name"), type = catalog->findColumn("Type"),
-            props = catalog->findColumn("LvProp");
-  if (id < 0 || name < 0 || type < 0)
-    throw Error(kCorrupt, "La base « " + store_->baseName() + " » est endommagée : catalogue illisible.");
-  RowReader reader(*store_, *catalog, *codePage_);
-  reader.scan([&](const Row& row) {
-    const auto* t = std::get_if<int64_t>(&row[size_t(type)]);
-    const auto* i = std::get_if<int64_t>(&row[size_t(id)]);
-    const auto* n = std::get_if<std::string>(&row[size_t(name)]);
-    if (t && i && n && *t == 1) {
-      Entry e{*n, static_cast<uint32_t>(*i & 0x00FFFFFF), {}};
-      if (props >= 0)
-        if (const auto* b = std::get_if<Bytes>(&row[size_t(props)])) e.properties = *b;
-      tables_.push_back(std::move(e));
-    }
-    return true;
-  });
-}
-
-const WriteSession::Entry* WriteSession::find(const std::string& name) const {
-  const std::string folded = foldCase(name);
-  for (const Entry& e : tables_)
-    if (foldCase(e.name) == folded) return &e;
-  return nullptr;
-}
-
-std::shared_ptr<TableDef> WriteSession::readTable(uint32_t tdefPage, const std::string& name) {
-  auto def = readTableDef(*store_, tdefPage, name, *codePage_);
-  for (const Entry& e : tables_)
-    if (e.tdefPage == tdefPage && !e.properties.empty())
-      applyColumnProperties(e.properties, store_->format().unicodeText, *codePage_, *def);
-  return def;
+std::shared_ptr<TableDef> WriteSession::readTable(const CatalogTable& table) {
+  return readCatalogTable(*store_, table, *codePage_);
 }
 
 // MSysRelationships: one row per column pair of each relationship, szObject the many side.
 // grbit 0x02 means the base does not enforce it.
 void WriteSession::readRelationships() {
-  const Entry* e = find("MSysRelationships");
+  const CatalogTable* e = find("MSysRelationships");
   if (!e) return;
-  auto def = readTable(e->tdefPage, e->name);
+  auto def = readTable(*e);
   const int grbit = def->findColumn("grbit"), icolumn = def->findColumn("icolumn"),
             column = def->findColumn("szColumn"), object = def->findColumn("szObject"),
             refColumn = def->findColumn("szReferencedColumn"), refObject = def->findColumn("szReferencedObject"),
@@ -295,11 +105,11 @@ uint64_t WriteSession::generation(uint32_t tdefPage) const {
 }
 
 std::unique_ptr<TableAppender> WriteSession::table(const std::string& name) {
-  const Entry* e = find(name);
+  const CatalogTable* e = find(name);
   if (!e) throw Error(kTableNotFound, "La table « " + name + " » n'existe pas dans la base « " + store_->baseName() + " ».");
-  if (foldCase(e->name).rfind("msys", 0) == 0)
-    throw Error(kNotSupported, "La table système « " + e->name + " » ne peut pas recevoir d'enregistrements.");
-  return std::make_unique<TableAppender>(*this, readTable(e->tdefPage, e->name));
+  if (foldCase(e->entry.name).rfind("msys", 0) == 0)
+    throw Error(kNotSupported, "La table système « " + e->entry.name + " » ne peut pas recevoir d'enregistrements.");
+  return std::make_unique<TableAppender>(*this, readTable(*e));
 }
 
 void WriteSession::flushIndexes(const TableAppender* except) {
@@ -348,7 +158,7 @@ void TableAppender::flushIndexes() {
 void TableAppender::fail(int number, const std::string& what, int field) const {
   std::string msg = "Base « " + session_.store().baseName() + " », table « " + table_->name + " »";
   if (field >= 0) msg += ", champ « " + table_->columns[size_t(field)].name + " »";
-  throw Error(number, msg + " : " + what);
+  throw Error(number, msg + " : " + what, ErrorContext{session_.store().baseName(), table_->name, std::nullopt});
 }
 
 void TableAppender::checkField(int field) const {
@@ -362,7 +172,7 @@ void TableAppender::addNew() {
   values_.assign(table_->columns.size(), Value{});
   for (size_t i = 0; i < table_->columns.size(); ++i) {
     const ColumnDef& c = table_->columns[i];
-    if (c.defaultValue) values_[i] = evalDefault(f, c, *c.defaultValue);
+    if (c.defaultValue) values_[i] = evaluateDefault(f, c, *c.defaultValue);
   }
   if (autonumberColumn_) {
     const ColumnDef& c = table_->columns[*autonumberColumn_];
@@ -386,7 +196,7 @@ void TableAppender::setText(int field, const std::string& text) {
   const ColumnDef& c = table_->columns[size_t(field)];
   if (c.autonumber()) fail(kFieldNotUpdatable, "un champ NuméroAuto ne peut pas être modifié", field);
   try {
-    values_[size_t(field)] = convertText(session_.store().format(), c, text, "");
+    values_[size_t(field)] = fieldValueFromText(session_.store().format(), c, text, "");
   } catch (const Error& e) {
     // The base, table and field are named only when a value is refused: this runs for every
     // field of every record of an import.
@@ -498,9 +308,9 @@ void TableAppender::checkRelationships(const Row& row) {
       values.push_back(row[size_t(i)]);
     }
     if (anyNull) continue;  // a Null foreign key relates to nothing and is allowed
-    const WriteSession::Entry* one = session_.find(rel.one);
+    const CatalogTable* one = session_.find(rel.one);
     if (!one) fail(kCorrupt, "la relation « " + rel.name + " » désigne une table absente");
-    auto oneDef = session_.readTable(one->tdefPage, one->name);
+    auto oneDef = session_.readTable(*one);
     std::vector<size_t> oneCols;
     for (const std::string& col : rel.oneColumns) {
       const int i = oneDef->findColumn(col);
@@ -514,7 +324,7 @@ void TableAppender::checkRelationships(const Row& row) {
       return key;
     };
     Lookup& look = lookups_[rel.name];
-    if (look.generation != session_.generation(one->tdefPage)) {
+    if (look.generation != session_.generation(one->tdefPage())) {
       look.keys.clear();
       RowReader(session_.store(), *oneDef, session_.codePage()).scan([&](const Row& r) {
         std::vector<Value> v;
@@ -522,7 +332,7 @@ void TableAppender::checkRelationships(const Row& row) {
         look.keys.insert(keyOf(v));
         return true;
       });
-      look.generation = session_.generation(one->tdefPage);
+      look.generation = session_.generation(one->tdefPage());
     }
     std::string key;
     try {

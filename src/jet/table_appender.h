@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "jet/catalog.h"
 #include "jet/data_page_writer.h"
 #include "jet/page_store.h"
 #include "jet/row_writer.h"
@@ -43,7 +44,7 @@ class WriteSession {
   // The table open for appending (its name without regard to letter case); 3078 when absent.
   std::unique_ptr<TableAppender> table(const std::string& name);
   // The current definition of a table, read again from the pages (row count, index roots).
-  std::shared_ptr<TableDef> readTable(uint32_t tdefPage, const std::string& name);
+  std::shared_ptr<TableDef> readTable(const CatalogTable& table);
 
   // Makes every record updated so far reach the file whole (see PageStore::commit).
   void commit();
@@ -63,21 +64,15 @@ class WriteSession {
   uint64_t generation(uint32_t tdefPage) const;
   void bump(uint32_t tdefPage) { ++generations_[tdefPage]; }
 
-  struct Entry {
-    std::string name;
-    uint32_t tdefPage = 0;
-    std::vector<uint8_t> properties;
-  };
-  const Entry* find(const std::string& name) const;
+  const CatalogTable* find(const std::string& name) const { return findCatalogTable(tables_, name); }
 
  private:
   WriteSession() = default;
-  void readCatalog();
   void readRelationships();
 
   std::unique_ptr<PageStore> store_;
   std::unique_ptr<CodePageDecoder> codePage_;
-  std::vector<Entry> tables_;
+  std::vector<CatalogTable> tables_;
   std::vector<Relationship> relationships_;
   std::map<uint32_t, uint64_t> generations_;
   std::vector<TableAppender*> appenders_;  // those alive, which may hold index pages back
