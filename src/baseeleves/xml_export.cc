@@ -87,14 +87,14 @@ void applyRule(const ExportJob& job, int file, int column, int r) {
 
 // The whole text of one file; empty values are asked for on the way.
 QByteArray fileText(const ExportJob& job, int file) {
-  const XmlFile& spec = xmlFiles()[file];
-  const QByteArray root(spec.root);
-  const QByteArray record(spec.record);
+  const XmlFile& xmlFile = xmlFiles()[file];
+  const QByteArray root(xmlFile.root);
+  const QByteArray record(xmlFile.record);
   QByteArray out = xmlDeclaration();
   startTag(out, root);
   for (int r = 0; r < std::min(job.rowCount, app::kGridRows); ++r) {
     startTag(out, record);
-    for (int column : spec.columns) {
+    for (int column : xmlFile.columns) {
       applyRule(job, file, column, r);
       QString& cell = job.grid.at(r, job.layout.columnSource[column]);
       const QString& name = columnNames()[column];

@@ -106,13 +106,13 @@ std::string exportTable(const fs::path& base, const std::string& table) {
   return r.out;
 }
 
-void appendRows(const fs::path& base, const TableSpec& spec) {
+void appendRows(const fs::path& base, const TableSpec& table) {
   auto session = WriteSession::open(base.string());
-  auto t = session->table(spec.name);
-  for (const Row& row : spec.rows) {
+  auto t = session->table(table.name);
+  for (const Row& row : table.rows) {
     t->addNew();
     for (size_t c = 0; c < row.size(); ++c)
-      if (!spec.columns[c].autonumber) t->setValue(static_cast<int>(c), row[c]);
+      if (!table.columns[c].autonumber) t->setValue(static_cast<int>(c), row[c]);
     t->update();
   }
   session->commit();
@@ -126,30 +126,30 @@ class CreateOrAppend : public ::testing::TestWithParam<Version> {};
 // read back the same through the engine and mdbtools, and every index of both walks to its
 // rows with the encoder's keys.
 TEST_P(CreateOrAppend, SameRowsEitherWay) {
-  const TableSpec spec = mixedTable(GetParam());
-  TableSpec empty = spec;
+  const TableSpec table = mixedTable(GetParam());
+  TableSpec empty = table;
   empty.rows.clear();
   testsupport::TempDir dir;
   const fs::path created = dir.path() / "creee.mdb", appended = dir.path() / "ajoutee.mdb";
-  createDatabase(created.string(), GetParam(), {spec});
+  createDatabase(created.string(), GetParam(), {table});
   createDatabase(appended.string(), GetParam(), {empty});
-  appendRows(appended, spec);
+  appendRows(appended, table);
 
   std::vector<Row> read[2];
   int i = 0;
   for (const fs::path& p : {created, appended}) {
     SCOPED_TRACE(p.filename().string());
     auto db = Database::open(p.string());
-    const auto def = db->table(spec.name);
+    const auto def = db->table(table.name);
     read[i++] = db->readAll(*def);
-    EXPECT_EQ(def->rowCount, spec.rows.size());
-    EXPECT_EQ(def->nextAutonumber, spec.rows.size());
+    EXPECT_EQ(def->rowCount, table.rows.size());
+    EXPECT_EQ(def->nextAutonumber, table.rows.size());
     CodePageDecoder cp(db->codePage());
     writertest::expectIndexesMatchRows(db->pages(), *def, db->version(), writertest::locatedRows(db->pages(), *def, cp));
   }
-  ASSERT_EQ(read[0].size(), spec.rows.size());
+  ASSERT_EQ(read[0].size(), table.rows.size());
   EXPECT_EQ(read[0], read[1]);
-  EXPECT_EQ(exportTable(created, spec.name), exportTable(appended, spec.name));
+  EXPECT_EQ(exportTable(created, table.name), exportTable(appended, table.name));
 }
 
 // A row that breaks a rule is refused with the same number whether it comes in a new base's
@@ -169,33 +169,33 @@ TEST_P(CreateOrAppend, SameRefusalEitherWay) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TableSpec spec = mixedTable(GetParam());
-    spec.rows.resize(3);
-    spec.rows[0][2] = int64_t{1};
-    spec.rows[0][3] = int64_t{5};
-    spec.rows[1][2] = int64_t{1};
-    spec.rows[1][3] = int64_t{6};
-    spec.rows[1][c.column] = c.value;
+    TableSpec table = mixedTable(GetParam());
+    table.rows.resize(3);
+    table.rows[0][2] = int64_t{1};
+    table.rows[0][3] = int64_t{5};
+    table.rows[1][2] = int64_t{1};
+    table.rows[1][3] = int64_t{6};
+    table.rows[1][c.column] = c.value;
     testsupport::TempDir dir;
     const fs::path created = dir.path() / "creee.mdb", appended = dir.path() / "ajoutee.mdb";
     try {
-      createDatabase(created.string(), GetParam(), {spec});
+      createDatabase(created.string(), GetParam(), {table});
       ADD_FAILURE() << "created";
     } catch (const Error& e) {
       EXPECT_EQ(e.number(), c.number) << e.what();
     }
     EXPECT_FALSE(fs::exists(created));
-    TableSpec empty = spec;
+    TableSpec empty = table;
     empty.rows.clear();
     createDatabase(appended.string(), GetParam(), {empty});
     try {
-      appendRows(appended, spec);
+      appendRows(appended, table);
       ADD_FAILURE() << "appended";
     } catch (const Error& e) {
       EXPECT_EQ(e.number(), c.number) << e.what();
     }
     auto db = Database::open(appended.string());
-    EXPECT_TRUE(db->readAll(*db->table(spec.name)).empty());
+    EXPECT_TRUE(db->readAll(*db->table(table.name)).empty());
   }
 }
 
