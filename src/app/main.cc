@@ -5,11 +5,7 @@
 #include "app/extrac.h"
 #include "app/translations.h"
 #include "app/window_registry.h"
-#include "baseeleves/install.h"
-#include "editor/install.h"
-#include "pupils/install.h"
-#include "sources/install.h"
-#include "transfers/install.h"
+#include "windows.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -19,11 +15,7 @@ int main(int argc, char** argv) {
   // The splash stays loaded though hidden: closing the last visible window does not end the
   // program; "Quitter" does.
   QApplication::setQuitOnLastWindowClosed(false);
-  editor::install();
-  sources::install();
-  pupils::install();
-  baseeleves::install();
-  transfers::install();
+  installWindows();
   app::returnToMainWindowWhenAlone();
   app::windows().show<app::Accueil>();
   const int status = QApplication::exec();

@@ -6,11 +6,7 @@
 #include <memory>
 
 #include "app/translations.h"
-#include "baseeleves/install.h"
-#include "editor/install.h"
-#include "pupils/install.h"
-#include "sources/install.h"
-#include "transfers/install.h"
+#include "windows.h"
 
 namespace {
 
@@ -22,11 +18,7 @@ class QtEnvironment : public ::testing::Environment {
     QApplication::setQuitOnLastWindowClosed(false);
     app::installFrenchTranslations();
     // The windows register their menu items and commands as the program does at start-up.
-    editor::install();
-    sources::install();
-    pupils::install();
-    baseeleves::install();
-    transfers::install();
+    installWindows();
   }
   void TearDown() override { application_.reset(); }
 
