@@ -5,7 +5,6 @@
 //   bench_gui_baseeleves_coding [--benchmark_repetitions=5]
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QFile>
 #include <QPushButton>
 #include <memory>
@@ -16,6 +15,7 @@
 #include "baseeleves/export_window.h"
 #include "baseeleves/insee_files.h"
 #include "baseeleves/uai.h"
+#include "support/gui_bench.h"
 #include "support/scripted_services.h"
 #include "support/test_paths.h"
 
@@ -56,16 +56,15 @@ void BM_ReadInseeFilesAndCode5001Pupils(benchmark::State& state) {
   const app::TextGrid& pupils = loadedPupils();
   auto grid = std::make_unique<app::TextGrid>();
   baseeleves::NomenclatureCoding coding;
-  for (auto _ : state) {
-    state.PauseTiming();
-    *grid = pupils;
-    state.ResumeTiming();
-    const baseeleves::InseeFiles files =
-        baseeleves::readInseeFiles(installed("INSEE_COMMUNES.txt"), installed("INSEE_PAYS.txt"));
-    coding.run(baseeleves::orvalineLayout(), *grid, kPupils, files.communes, QStringLiteral("0251234A"),
-               QStringLiteral("2026"));
-    benchmark::DoNotOptimize(grid->at(kPupils - 1, 5));
-  }
+  benchsupport::timeRounds(
+      state, [&] { *grid = pupils; },
+      [&] {
+        const baseeleves::InseeFiles files =
+            baseeleves::readInseeFiles(installed("INSEE_COMMUNES.txt"), installed("INSEE_PAYS.txt"));
+        coding.run(baseeleves::orvalineLayout(), *grid, kPupils, files.communes, QStringLiteral("0251234A"),
+                   QStringLiteral("2026"));
+        benchmark::DoNotOptimize(grid->at(kPupils - 1, 5));
+      });
   state.counters["pupils"] = kPupils;
 }
 BENCHMARK(BM_ReadInseeFilesAndCode5001Pupils)->Unit(benchmark::kMillisecond);
@@ -75,24 +74,10 @@ void BM_CodingButtonOfTheOrvalineWindow(benchmark::State& state) {
   app::shared().rowCount = kPupils;
   auto& window = app::windows().show<baseeleves::base_eleve_orvaline>();
   window.setSchoolUai(QStringLiteral("0251234A"));
-  for (auto _ : state) {
-    state.PauseTiming();
-    app::shared().dataGrid = loadedPupils();
-    state.ResumeTiming();
-    window.mise_a_jour->click();
-  }
+  benchsupport::timeRounds(
+      state, [] { app::shared().dataGrid = loadedPupils(); }, [&] { window.mise_a_jour->click(); });
   app::windows().unloadAll();
 }
 BENCHMARK(BM_CodingButtonOfTheOrvalineWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  QApplication::setQuitOnLastWindowClosed(false);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

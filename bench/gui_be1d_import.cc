@@ -18,6 +18,7 @@
 #include "editor/list_output.h"
 #include "platform/dao.h"
 #include "platform/drive_lists.h"
+#include "support/gui_bench.h"
 #include "support/scripted_services.h"
 #include "support/test_paths.h"
 #include "transfers/import_be1d.h"
@@ -37,8 +38,7 @@ void writeLines(const fs::path& path, const QStringList& lines) {
 struct Fixture {
   Fixture() {
     drive = dir.path() / "c";
-    const auto made = testsupport::run(testsupport::shellQuote((testsupport::binDir() / "quillon-mdb").string()) +
-                                       " sample " + testsupport::shellQuote(drive.string()) + " --pupils 5000");
+    const auto made = testsupport::writeSamples(drive, "--pupils 5000");
     if (made.status != 0) throw std::runtime_error("quillon-mdb sample: " + made.err);
     original = drive / "ORVALINE" / "ORIGINAL.MDB";
     fs::copy_file(drive / "ORVALINE" / "ORVALINE.MDB", original);
@@ -105,24 +105,18 @@ struct Fixture {
   transfers::import_be1d* window = nullptr;
 };
 
-Fixture& fixture() {
-  static Fixture f;
-  return f;
-}
-
 // "Lecture des données" then "Lancer l'exportation": both extracts read, converted, merged and
 // previewed; the target scanned, 5000 duplicate warnings made, 5000 pupils appended.
 void BM_ImportWholeSchool(benchmark::State& state) {
-  Fixture& f = fixture();
-  for (auto _ : state) {
-    state.PauseTiming();
-    f.freshTarget();
-    state.ResumeTiming();
-    f.window->chargement->click();
-    f.window->completer->click();
-    f.window->lancer_export->click();
-    QApplication::processEvents();
-  }
+  Fixture& f = benchsupport::once<Fixture>();
+  benchsupport::timeRounds(
+      state, [&] { f.freshTarget(); },
+      [&] {
+        f.window->chargement->click();
+        f.window->completer->click();
+        f.window->lancer_export->click();
+        QApplication::processEvents();
+      });
   state.counters["rows"] = f.window->tableau->Rows();
   state.counters["messages"] = static_cast<double>(f.ui.messages.size());
 }
@@ -130,28 +124,17 @@ BENCHMARK(BM_ImportWholeSchool)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 
 // The write alone: scan, duplicate warnings and the append of 5000 pupils.
 void BM_WriteToBase(benchmark::State& state) {
-  Fixture& f = fixture();
+  Fixture& f = benchsupport::once<Fixture>();
   f.window->chargement->click();
-  for (auto _ : state) {
-    state.PauseTiming();
-    f.freshTarget();
-    f.window->completer->click();
-    state.ResumeTiming();
-    f.window->lancer_export->click();
-  }
+  benchsupport::timeRounds(
+      state,
+      [&] {
+        f.freshTarget();
+        f.window->completer->click();
+      },
+      [&] { f.window->lancer_export->click(); });
   state.counters["messages"] = static_cast<double>(f.ui.messages.size());
 }
 BENCHMARK(BM_WriteToBase)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  QApplication::setQuitOnLastWindowClosed(false);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  app::windows().unloadAll();
-  return 0;
-}

@@ -9,35 +9,23 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <filesystem>
-#include <memory>
+#include <stdexcept>
 
 #include "app/extrac.h"
 #include "app/shared_state.h"
 #include "app/window_registry.h"
 #include "editor/list_editor.h"
+#include "support/gui_bench.h"
 #include "support/scripted_services.h"
 #include "support/test_paths.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Fixture {
+struct Fixture : benchsupport::WindowFixture<app::extrac> {
   Fixture() {
-    fs::create_directories(prefix.path() / "drive_c");
-    fs::create_directories(prefix.path() / "dosdevices");
-    fs::create_directory_symlink("../drive_c", prefix.path() / "dosdevices" / "c:");
-    const auto made = testsupport::run(testsupport::shellQuote((testsupport::binDir() / "quillon-mdb").string()) +
-                                       " sample " + testsupport::shellQuote((prefix.path() / "drive_c").string()) +
-                                       " --pupils 5001");
-    if (made.status != 0) throw std::runtime_error("quillon-mdb sample: " + made.err);
-    qputenv("WINEPREFIX", QByteArray::fromStdString(prefix.path().string()));
-    main = &app::windows().show<app::extrac>();
-  }
-  template <class W>
-  W* child(const char* name) {
-    return main->findChild<W*>(QString::fromUtf8(name));
+    if (!prefix.ok()) throw std::runtime_error("quillon-mdb sample: " + prefix.error());
+    qputenv("WINEPREFIX", QByteArray::fromStdString(prefix.root().string()));
+    window = &app::windows().show<app::extrac>();
   }
   void openOrvaline() {
     child<QAction>("mnuorvaline")->trigger();
@@ -45,18 +33,12 @@ struct Fixture {
     child<QPushButton>("Command2")->click();
   }
 
-  testsupport::TempDir prefix;
+  testsupport::SamplePrefix prefix{"--pupils 5001"};
   testsupport::ScriptedServices ui;
-  app::extrac* main = nullptr;
 };
 
-Fixture& fixture() {
-  static Fixture f;
-  return f;
-}
-
 void BM_OrvalinePresetLoad(benchmark::State& state) {
-  Fixture& f = fixture();
+  Fixture& f = benchsupport::once<Fixture>();
   for (auto _ : state) {
     f.openOrvaline();
     QApplication::processEvents();
@@ -66,7 +48,7 @@ void BM_OrvalinePresetLoad(benchmark::State& state) {
 BENCHMARK(BM_OrvalinePresetLoad)->Unit(benchmark::kMillisecond);
 
 void BM_ShowListAll39Fields(benchmark::State& state) {
-  Fixture& f = fixture();
+  Fixture& f = benchsupport::once<Fixture>();
   f.openOrvaline();
   f.child<QPushButton>("tous")->click();
   for (auto _ : state) {
@@ -78,7 +60,7 @@ void BM_ShowListAll39Fields(benchmark::State& state) {
 BENCHMARK(BM_ShowListAll39Fields)->Unit(benchmark::kMillisecond);
 
 void BM_SearchWithOrderBy(benchmark::State& state) {
-  Fixture& f = fixture();
+  Fixture& f = benchsupport::once<Fixture>();
   f.openOrvaline();
   f.child<QPushButton>("tous")->click();
   // niveau contient "C": CP to CM2, about half the school, ordered by the family name.
@@ -94,14 +76,3 @@ void BM_SearchWithOrderBy(benchmark::State& state) {
 BENCHMARK(BM_SearchWithOrderBy)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  QApplication::setQuitOnLastWindowClosed(false);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  app::windows().unloadAll();
-  return 0;
-}

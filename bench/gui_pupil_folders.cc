@@ -17,6 +17,7 @@
 #include "app/window_registry.h"
 #include "platform/drive_lists.h"
 #include "pupils/fichier_dossier.h"
+#include "support/gui_bench.h"
 #include "support/scripted_services.h"
 #include "support/test_paths.h"
 
@@ -26,16 +27,12 @@ namespace fs = std::filesystem;
 
 constexpr int kPupils = 5001;
 
-struct Fixture {
+struct Fixture : benchsupport::WindowFixture<pupils::fichier_dossier> {
   Fixture() {
     std::ofstream out(list, std::ios::binary);
     for (int i = 0; i < kPupils; ++i) out << "NOM" << i << " Pr\xe9nom" << i % 97 << "\r\n";
     out.close();
     window = &app::windows().show<pupils::fichier_dossier>();
-  }
-  template <class W>
-  W* child(const char* name) {
-    return window->findChild<W*>(QString::fromUtf8(name));
   }
   void fill() {
     ui.fileAnswers.push_back(QString::fromStdString(list.string()));
@@ -45,16 +42,10 @@ struct Fixture {
   testsupport::TempDir dir;
   fs::path list = dir.path() / "eleves.txt";
   testsupport::ScriptedServices ui;
-  pupils::fichier_dossier* window = nullptr;
 };
 
-Fixture& fixture() {
-  static Fixture f;
-  return f;
-}
-
 void BM_FillFromTextFile(benchmark::State& state) {
-  Fixture& f = fixture();
+  Fixture& f = benchsupport::once<Fixture>();
   for (auto _ : state) {
     f.fill();
     QApplication::processEvents();
@@ -64,7 +55,7 @@ void BM_FillFromTextFile(benchmark::State& state) {
 BENCHMARK(BM_FillFromTextFile)->Unit(benchmark::kMillisecond);
 
 void BM_TickAllAndCreateFolders(benchmark::State& state) {
-  Fixture& f = fixture();
+  Fixture& f = benchsupport::once<Fixture>();
   f.fill();
   const fs::path destination = f.dir.path() / "dest";
   fs::create_directories(destination);
@@ -91,14 +82,3 @@ void BM_TickAllAndCreateFolders(benchmark::State& state) {
 BENCHMARK(BM_TickAllAndCreateFolders)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  QApplication::setQuitOnLastWindowClosed(false);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  app::windows().unloadAll();
-  return 0;
-}
