@@ -25,18 +25,14 @@ MILLEMOTS::MILLEMOTS(QWidget* parent) : app::Window(parent) {
 
   Label3 = makeLabel(this, "Label3",
                      QStringLiteral("Choisissez le répertoire de destination (par défaut c'est à :C:\\educampa\\_groupes)"));
-  Drive1 = new platform::DriveList(this);
-  Drive1->setObjectName(QStringLiteral("Drive1"));
-  Dir1 = new platform::FolderList(this);
-  Dir1->setObjectName(QStringLiteral("Dir1"));
-  File1 = new platform::FileList(this);
-  File1->setObjectName(QStringLiteral("File1"));
+  std::tie(Drive1, Dir1) = makeDriveAndFolder(this, "Drive1", "Dir1");
+  File1 = makeFileList(this, "File1");
   Text1 = makeText(this, "Text1", QStringLiteral("groupe10"));
   Text1->hide();
   Label6 = makeLabel(this, "Label6", QStringLiteral("Choisissez un nom pour ce groupe"));
   Text2 = makeText(this, "Text2", QStringLiteral("Text2"));
   cr_fichier = makeGreenButton(this, "cr_fichier", QStringLiteral("Créer la liste d'élèves dans 1000 mots"));
-  retour = makeButton(this, "retour", QStringLiteral("retour"));
+  retour = makeReturnButton(this);
   side->addWidget(Label3);
   side->addWidget(Drive1);
   side->addWidget(Dir1, 2);
@@ -46,10 +42,8 @@ MILLEMOTS::MILLEMOTS(QWidget* parent) : app::Window(parent) {
   side->addWidget(cr_fichier);
   side->addWidget(retour);
 
-  platform::pairDriveAndFolder(Drive1, Dir1);
   connect(Dir1, &platform::FolderList::Change, this, [this] { folderChanged(); });
   connect(cr_fichier, &QPushButton::clicked, this, [this] { createGroup(); });
-  connect(retour, &QPushButton::clicked, this, [] { returnToMainWindow<MILLEMOTS>(); });
   // The file list opens on the folder list's folder; the stem waits for a change of folder.
   if (!Dir1->Path().isEmpty()) {
     try {

@@ -56,11 +56,7 @@ fichier_dossier::fichier_dossier(QWidget* parent) : app::Window(parent) {
   side->addWidget(Frame1);
 
   Label3 = makeLabel(this, "Label3", QStringLiteral("Destination"));
-  Drive1 = new platform::DriveList(this);
-  Drive1->setObjectName(QStringLiteral("Drive1"));
-  Dir1 = new platform::FolderList(this);
-  Dir1->setObjectName(QStringLiteral("Dir1"));
-  platform::pairDriveAndFolder(Drive1, Dir1);
+  std::tie(Drive1, Dir1) = makeDriveAndFolder(this, "Drive1", "Dir1");
   side->addWidget(Label3);
   side->addWidget(Drive1);
   side->addWidget(Dir1, 1);
@@ -71,12 +67,11 @@ fichier_dossier::fichier_dossier(QWidget* parent) : app::Window(parent) {
   side->addWidget(Text1);
 
   cr_dossier = makeGreenButton(this, "cr_dossier", QStringLiteral("Créer les dossiers ou les fichiers"));
-  retour = makeButton(this, "retour", QStringLiteral("retour"));
+  retour = makeReturnButton(this);
   side->addWidget(cr_dossier);
   side->addWidget(retour);
 
   connect(cr_dossier, &QPushButton::clicked, this, [this] { createItems(); });
-  connect(retour, &QPushButton::clicked, this, [] { returnToMainWindow<fichier_dossier>(); });
 }
 
 void fichier_dossier::onLoad() { picker->fillFromActiveBase(); }

@@ -29,12 +29,8 @@ fichier_dupli::fichier_dupli(QWidget* parent) : app::Window(parent) {
   Frame2 = new QGroupBox(QStringLiteral("Fichier à dupliquer"), this);
   Frame2->setObjectName(QStringLiteral("Frame2"));
   auto* source = new QVBoxLayout(Frame2);
-  Drive1 = new platform::DriveList(Frame2);
-  Drive1->setObjectName(QStringLiteral("Drive1"));
-  Dir1 = new platform::FolderList(Frame2);
-  Dir1->setObjectName(QStringLiteral("Dir1"));
-  File1 = new platform::FileList(Frame2);
-  File1->setObjectName(QStringLiteral("File1"));
+  std::tie(Drive1, Dir1) = makeDriveAndFolder(Frame2, "Drive1", "Dir1");
+  File1 = makeFileList(Frame2, "File1");
   source->addWidget(Drive1);
   source->addWidget(Dir1, 1);
   source->addWidget(File1, 1);
@@ -54,10 +50,7 @@ fichier_dupli::fichier_dupli(QWidget* parent) : app::Window(parent) {
   side->addWidget(Frame1);
 
   Label3 = makeLabel(this, "Label3", QStringLiteral("destination"));
-  Drive2 = new platform::DriveList(this);
-  Drive2->setObjectName(QStringLiteral("Drive2"));
-  Dir2 = new platform::FolderList(this);
-  Dir2->setObjectName(QStringLiteral("Dir2"));
+  std::tie(Drive2, Dir2) = makeDriveAndFolder(this, "Drive2", "Dir2");
   side->addWidget(Label3);
   side->addWidget(Drive2);
   side->addWidget(Dir2, 1);
@@ -70,15 +63,12 @@ fichier_dupli::fichier_dupli(QWidget* parent) : app::Window(parent) {
   List2->hide();
   side->addWidget(Label4);
   side->addWidget(List2, 1);
-  retour = makeButton(this, "retour", QStringLiteral("retour"));
+  retour = makeReturnButton(this);
   side->addWidget(retour);
 
-  platform::pairDriveAndFolder(Drive1, Dir1);
-  platform::pairDriveAndFolder(Drive2, Dir2);
   connect(Dir1, &platform::FolderList::Change, this, [this] { listFiles(); });
   connect(File1, &platform::FileList::Click, this, [this] { chooseFile(); });
   connect(cr_fichier, &QPushButton::clicked, this, [this] { duplicate(); });
-  connect(retour, &QPushButton::clicked, this, [] { returnToMainWindow<fichier_dupli>(); });
   listFiles();
 }
 

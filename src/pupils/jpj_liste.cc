@@ -26,14 +26,11 @@ jpj_liste::jpj_liste(QWidget* parent) : app::Window(parent) {
   Label3 = makeLabel(this, "Label3",
                      QStringLiteral("Choisissez le répertoire de destination (par défaut c'est à "
                                     ":C:\\zudurudi\\jecoutepuisjecris\\_bilans )"));
-  Drive1 = new platform::DriveList(this);
-  Drive1->setObjectName(QStringLiteral("Drive1"));
-  Dir1 = new platform::FolderList(this);
-  Dir1->setObjectName(QStringLiteral("Dir1"));
+  std::tie(Drive1, Dir1) = makeDriveAndFolder(this, "Drive1", "Dir1");
   Label4 = makeLabel(this, "Label4", QStringLiteral("Nommez la classe ou le groupe "));
   Text1 = makeText(this, "Text1", QStringLiteral("Groupe N° 1"));
   cr_dossier = makeGreenButton(this, "cr_dossier", QStringLiteral("Créer la liste d'élèves dans J'écoutepuisjecris"));
-  retour = makeButton(this, "retour", QStringLiteral("retour"));
+  retour = makeReturnButton(this);
   side->addWidget(Label3);
   side->addWidget(Drive1);
   side->addWidget(Dir1, 1);
@@ -42,9 +39,7 @@ jpj_liste::jpj_liste(QWidget* parent) : app::Window(parent) {
   side->addWidget(cr_dossier);
   side->addWidget(retour);
 
-  platform::pairDriveAndFolder(Drive1, Dir1);
   connect(cr_dossier, &QPushButton::clicked, this, [this] { createClass(); });
-  connect(retour, &QPushButton::clicked, this, [] { returnToMainWindow<jpj_liste>(); });
 }
 
 void jpj_liste::onLoad() { picker->fillFromActiveBase(); }

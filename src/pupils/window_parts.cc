@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/drive_lists.h"
 #include "pupils/pupil_picker.h"
 
 namespace pupils {
@@ -34,6 +35,22 @@ QLineEdit* makeText(QWidget* parent, const char* name, const QString& text) {
   auto* edit = new QLineEdit(text, parent);
   edit->setObjectName(QString::fromUtf8(name));
   return edit;
+}
+
+std::pair<platform::DriveList*, platform::FolderList*> makeDriveAndFolder(QWidget* parent, const char* driveName,
+                                                                           const char* folderName) {
+  auto* drive = new platform::DriveList(parent);
+  drive->setObjectName(QString::fromUtf8(driveName));
+  auto* folder = new platform::FolderList(parent);
+  folder->setObjectName(QString::fromUtf8(folderName));
+  platform::pairDriveAndFolder(drive, folder);
+  return {drive, folder};
+}
+
+platform::FileList* makeFileList(QWidget* parent, const char* name) {
+  auto* files = new platform::FileList(parent);
+  files->setObjectName(QString::fromUtf8(name));
+  return files;
 }
 
 QVBoxLayout* frameWindow(QWidget* window, PupilPicker* picker, QLabel* heading) {

@@ -3,7 +3,10 @@
 // window.
 #pragma once
 
+#include <QPushButton>
 #include <QString>
+#include <tuple>
+#include <utility>
 
 #include "app/extrac.h"
 #include "app/window_registry.h"
@@ -12,9 +15,14 @@ class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
-class QPushButton;
 class QVBoxLayout;
 class QWidget;
+
+namespace platform {
+class DriveList;
+class FileList;
+class FolderList;
+}  // namespace platform
 
 namespace pupils {
 
@@ -30,12 +38,22 @@ QLineEdit* makeText(QWidget* parent, const char* name, const QString& text);
 // left. Returns the column on the right that takes the window's own controls.
 QVBoxLayout* frameWindow(QWidget* window, PupilPicker* picker, QLabel* heading);
 
-// `retour`: the window is unloaded (its state is lost) and the main window shown again, as
-// the window found it.
+// A drive list and a folder list, the folder list following the drive chosen:
+//   std::tie(Drive1, Dir1) = makeDriveAndFolder(this, "Drive1", "Dir1");
+std::pair<platform::DriveList*, platform::FolderList*> makeDriveAndFolder(QWidget* parent, const char* driveName,
+                                                                           const char* folderName);
+platform::FileList* makeFileList(QWidget* parent, const char* name);
+
+// The window's `retour` button: the window is unloaded (its state is lost) and the main window
+// shown again, as the window found it.
 template <class W>
-void returnToMainWindow() {
-  app::windows().unload<W>();
-  app::windows().show<app::extrac>();
+QPushButton* makeReturnButton(W* window) {
+  QPushButton* button = makeButton(window, "retour", QStringLiteral("retour"));
+  QObject::connect(button, &QPushButton::clicked, window, [] {
+    app::windows().unload<W>();
+    app::windows().show<app::extrac>();
+  });
+  return button;
 }
 
 }  // namespace pupils
