@@ -13,6 +13,7 @@
 #include "platform/text_items.h"
 #include "platform/wine_paths.h"
 #include "platform/error_messages.h"
+#include "transfers/record_writes.h"
 
 namespace transfers {
 
@@ -191,14 +192,9 @@ AppendOutcome appendImport(const QString& path, const QString& table, app::TextG
     for (r = 1; r < rows; ++r) {
       converted.at(r, kNumberField) = QString::number(highest + r);
       rs->addNew();
-      for (int p = 0; p < kEnfantsFields; ++p) {
-        try {
-          rs->setValue(p, converted.at(r, p));
-        } catch (const jet::Error& e) {
-          // A text the field cannot take leaves the field at its default; the pupil is kept.
-          if (e.number() != jet::kConversion && e.number() != jet::kZeroLength) throw;
-        }
-      }
+      // A text the field cannot take leaves the field at its default; the pupil is kept.
+      setFields(*rs, kEnfantsFields, [&](int p) { return converted.at(r, p); },
+                {jet::kConversion, jet::kZeroLength});
       rs->update();
     }
     r = 0;
@@ -207,13 +203,7 @@ AppendOutcome appendImport(const QString& path, const QString& table, app::TextG
     out.done = true;
     out.written = std::max(rows - 1, 0);
   } catch (const jet::Error& e) {
-    if (rs) {
-      try {
-        rs->rollback();
-      } catch (const jet::Error&) {
-        // Closed already by a failed save, which has added nothing either.
-      }
-    }
+    rollbackQuietly(rs.get());
     out.errorNumber = e.number();
     if (e.number() == jet::kInvalidFileName) {
       out.message = QStringLiteral("Veuillez sélectionner la base à compléter. ");

@@ -7,6 +7,7 @@
 #include "platform/wine_paths.h"
 #include "transfers/be1d_import.h"
 #include "platform/error_messages.h"
+#include "transfers/record_writes.h"
 
 namespace transfers {
 
@@ -70,14 +71,11 @@ LisebelCopy copyMarkedRecords(const QString& target, const app::TextGrid& record
       ++current;
       copy.failedTitle = records.at(r, kTitleField);
       rs->addNew();
-      for (int f = 0; f < lastFieldIndex; ++f) {
-        try {
-          // The source's own inventory number is never copied: the record gets a new one.
-          rs->setValue(f, f == kInventoryField ? QString::number(current) : records.at(r, f));
-        } catch (const jet::Error& e) {
-          if (e.number() != jet::kConversion) throw;
-        }
-      }
+      // The source's own inventory number is never copied: the record gets a new one.
+      setFields(
+          *rs, lastFieldIndex,
+          [&](int f) { return f == kInventoryField ? QString::number(current) : records.at(r, f); },
+          {jet::kConversion});
       try {
         rs->update();
         ++copy.added;

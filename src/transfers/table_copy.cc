@@ -6,6 +6,7 @@
 #include "platform/dao.h"
 #include "platform/wine_paths.h"
 #include "platform/error_messages.h"
+#include "transfers/record_writes.h"
 
 namespace transfers {
 
@@ -57,14 +58,8 @@ TableCopyOutcome copyListToEnfants(const QString& target, const app::TextGrid& r
     rs = db->openRecordset(kTable, dao::dbOpenTable);
     for (r = 0; r < rows; ++r) {
       rs->addNew();
-      for (int f = 0; f <= lastFieldIndex; ++f) {
-        try {
-          rs->setValue(f, records.at(r, f));
-        } catch (const jet::Error& e) {
-          // A text the field cannot take (the " " of an empty date) leaves its default.
-          if (e.number() != jet::kConversion) throw;
-        }
-      }
+      // A text the field cannot take (the " " of an empty date) leaves its default.
+      setFields(*rs, lastFieldIndex + 1, [&](int f) { return records.at(r, f); }, {jet::kConversion});
       rs->update();
     }
     r = -1;
@@ -72,13 +67,7 @@ TableCopyOutcome copyListToEnfants(const QString& target, const app::TextGrid& r
     db->close();
     out.done = true;
   } catch (const jet::Error& e) {
-    if (rs) {
-      try {
-        rs->rollback();
-      } catch (const jet::Error&) {
-        // Closed already by a failed save, which has added nothing either.
-      }
-    }
+    rollbackQuietly(rs.get());
     out.errorNumber = e.number();
     if (e.number() == jet::kDuplicateKey)
       out.message = QString::fromUtf8(kTargetNotEmptyText);
