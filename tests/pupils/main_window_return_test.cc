@@ -8,12 +8,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTest>
-#include <filesystem>
 #include <functional>
 
 #include "app/extrac.h"
@@ -28,13 +25,9 @@
 #include "pupils/jpj_liste.h"
 #include "pupils/pupil_labels.h"
 #include "support/scripted_services.h"
-#include "support/test_paths.h"
+#include "support/screenshots.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-using testsupport::run;
-using testsupport::shellQuote;
 
 struct MenuCase {
   const char* item;
@@ -52,14 +45,8 @@ class PupilMenus : public ::testing::Test {
  protected:
   void SetUp() override {
     app::resetShared();
-    const fs::path drive = prefix_.path() / "drive_c";
-    fs::create_directories(drive);
-    fs::create_directories(prefix_.path() / "dosdevices");
-    fs::create_directory_symlink("../drive_c", prefix_.path() / "dosdevices" / "c:");
-    const auto made = run(shellQuote((testsupport::binDir() / "quillon-mdb").string()) + " sample " +
-                          shellQuote(drive.string()));
-    ASSERT_EQ(made.status, 0) << made.err;
-    qputenv("WINEPREFIX", QByteArray::fromStdString(prefix_.path().string()));
+    ASSERT_TRUE(prefix_.ok()) << prefix_.error();
+    qputenv("WINEPREFIX", QByteArray::fromStdString(prefix_.root().string()));
   }
   void TearDown() override {
     app::windows().unloadAll();
@@ -78,8 +65,7 @@ class PupilMenus : public ::testing::Test {
   // The CM2 pupils of the sample base, by name, first name, class level and birth date.
   app::extrac& mainWindowWithTheCm2List() {
     app::extrac& main = app::windows().show<app::extrac>();
-    QTest::keyClicks(child<QLineEdit>(main, "Text1"), QStringLiteral("orvaline"));
-    child<QPushButton>(main, "Command2")->click();
+    testsupport::enterOrvalinePassword(main);
     child<QPushButton>(main, "filtrer")->click();
     auto* fields = child<QListWidget>(main, "List1");
     for (int f : {32, 4}) editor::setTicked(fields, f, true);
@@ -89,7 +75,7 @@ class PupilMenus : public ::testing::Test {
     return main;
   }
 
-  testsupport::TempDir prefix_;
+  testsupport::SamplePrefix prefix_;
   testsupport::ScriptedServices ui_;
 };
 
@@ -123,29 +109,15 @@ TEST_F(PupilMenus, EachWindowHidesTheMainWindowAndGivesItBackAsItWas) {
   }
 }
 
-void shoot(QWidget& window, const QString& file) {
-  window.show();
-  window.raise();
-  for (int i = 0; i < 10; ++i) {
-    QApplication::processEvents();
-    QTest::qWait(50);
-  }
-  const auto r = run("import -window " + std::to_string(window.winId()) + " " + shellQuote(file.toStdString()));
-  EXPECT_EQ(r.status, 0) << r.err;
-}
-
 TEST_F(PupilMenus, DISABLED_ScreensOfTheFourWindows) {
-  const QString out = qEnvironmentVariable("QUILLON_SCREENS");
-  if (out.isEmpty() || QGuiApplication::platformName() != QStringLiteral("xcb") || !testsupport::haveCommand("import"))
-    GTEST_SKIP() << "needs QUILLON_SCREENS, the xcb platform and ImageMagick";
-  QDir().mkpath(out);
+  const QString out = testsupport::screensFolder();
+  if (out.isEmpty()) GTEST_SKIP() << testsupport::kScreensNeed;
   ui_.driveList = platform::driveList();
   const QString working = QDir::currentPath();
-  QDir::setCurrent(QString::fromStdString((prefix_.path() / "drive_c").string()));
+  QDir::setCurrent(QString::fromStdString(prefix_.drive().string()));
   // The whole pupil list by name and first name, as the main window shows it first.
   app::extrac& main = app::windows().show<app::extrac>();
-  QTest::keyClicks(child<QLineEdit>(main, "Text1"), QStringLiteral("orvaline"));
-  child<QPushButton>(main, "Command2")->click();
+  testsupport::enterOrvalinePassword(main);
   child<QPushButton>(main, "voir_liste")->click();
   const char* names[] = {"fichier_dossier", "fichier_dupli", "MILLEMOTS", "jpj_liste"};
   int n = 0;
@@ -155,7 +127,7 @@ TEST_F(PupilMenus, DISABLED_ScreensOfTheFourWindows) {
     ASSERT_NE(window, nullptr);
     auto* list = child<QListWidget>(*window, "List1");
     for (int r = 0; r < list->count(); r += 3) editor::setTicked(list, r, true);
-    shoot(*window, out + QStringLiteral("/%1.png").arg(QString::fromUtf8(names[n++])));
+    testsupport::shoot(*window, out, QStringLiteral("%1.png").arg(QString::fromUtf8(names[n++])));
     child<QPushButton>(*window, "retour")->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }

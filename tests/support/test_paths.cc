@@ -95,4 +95,19 @@ std::string mdbTool(const std::string& name) {
   return name;
 }
 
+CommandResult writeSamples(const fs::path& dir, const std::string& more) {
+  std::string line = shellQuote((binDir() / "quillon-mdb").string()) + " sample " + shellQuote(dir.string());
+  if (!more.empty()) line += " " + more;
+  return run(line);
+}
+
+SamplePrefix::SamplePrefix(const std::string& more) {
+  fs::create_directories(drive());
+  fs::create_directories(dir_.path() / "dosdevices");
+  fs::create_directory_symlink("../drive_c", dir_.path() / "dosdevices" / "c:");
+  const CommandResult made = writeSamples(drive(), more);
+  ok_ = made.status == 0 && fs::exists(drive() / "ORVALINE" / "ORVALINE.MDB");
+  error_ = made.err;
+}
+
 }  // namespace testsupport

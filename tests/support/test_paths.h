@@ -45,4 +45,25 @@ bool haveCommand(const std::string& name);
 // saying so, when it is not installed: a cross-check never passes by checking nothing.
 std::string mdbTool(const std::string& name);
 
+// Runs `quillon-mdb sample DIR` (and `more` arguments, "--pupils 5000"): the sample bases
+// DIR/ORVALINE/ORVALINE.MDB and DIR/LISEBEL/LISEBEL.MDB, and their companion files.
+CommandResult writeSamples(const std::filesystem::path& dir, const std::string& more = {});
+
+// A Wine-style prefix whose c: (dosdevices/c: -> ../drive_c) holds the sample bases, where the
+// Orvaline and Lisebel presets find them once WINEPREFIX names root().
+class SamplePrefix {
+ public:
+  explicit SamplePrefix(const std::string& more = {});
+  // The sample bases were written.
+  bool ok() const { return ok_; }
+  const std::string& error() const { return error_; }
+  const std::filesystem::path& root() const { return dir_.path(); }
+  std::filesystem::path drive() const { return dir_.path() / "drive_c"; }
+
+ private:
+  TempDir dir_;
+  bool ok_ = false;
+  std::string error_;
+};
+
 }  // namespace testsupport

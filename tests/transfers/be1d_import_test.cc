@@ -230,9 +230,8 @@ Converted convert(const QStringList& lines) {
 }
 
 TEST(Be1dAppend, IntoTheSampleOrvalineBaseReadBackTwice) {
-  testsupport::TempDir tmp;
-  writeSampleBases(tmp.path());
-  const fs::path base = tmp.path() / "ORVALINE" / "ORVALINE.MDB";
+  const SampleBases sample;
+  const fs::path base = sample.orvaline();
   const std::vector<QStringList> before = readTable(base, QStringLiteral("enfants"), 38);
   ASSERT_EQ(before.size(), 150u);
   // One pupil of the extract is already in the base.
@@ -283,11 +282,11 @@ TEST(Be1dAppend, IntoTheSampleOrvalineBaseReadBackTwice) {
 }
 
 TEST(Be1dAppend, TheSampleExtractsIntoTheSampleBase) {
-  testsupport::TempDir tmp;
-  writeSampleBases(tmp.path());
+  const SampleBases sample;
   app::TextGrid pupils, guardians, conv;
-  const ExtractLoad p = fillExtractGrid(readItems(qpath(tmp.path() / "BE1D" / "extraction_eleves.csv")), pupils);
-  const ExtractLoad g = fillExtractGrid(readItems(qpath(tmp.path() / "BE1D" / "extraction_responsables.csv")), guardians);
+  const ExtractLoad p = fillExtractGrid(readItems(qpath(sample.dir() / "BE1D" / "extraction_eleves.csv")), pupils);
+  const ExtractLoad g =
+      fillExtractGrid(readItems(qpath(sample.dir() / "BE1D" / "extraction_responsables.csv")), guardians);
   ASSERT_EQ(p.rows, 31);
   convertRows(pupils, p.rows, conv);
   mergeGuardians(guardians, g.rows, conv, p.rows);
@@ -298,7 +297,7 @@ TEST(Be1dAppend, TheSampleExtractsIntoTheSampleBase) {
     if (conv.at(r, 17) != QStringLiteral("-")) ++twoGuardians;
   }
   EXPECT_GE(twoGuardians, 10);
-  const fs::path base = tmp.path() / "ORVALINE" / "ORVALINE.MDB";
+  const fs::path base = sample.orvaline();
   const TargetScan scan = scanTarget(qpath(base));
   EXPECT_EQ(duplicateWarnings(scan, conv, p.rows).size(), 1);
   const AppendOutcome out = appendImport(qpath(base), QStringLiteral("enfants"), conv, p.rows, scan.highest);

@@ -26,9 +26,7 @@ jet::ColumnSpec column(const std::string& name, jet::ColumnType type, uint16_t s
 QString qpath(const fs::path& p) { return QString::fromUtf8(p.u8string().c_str()); }
 
 void writeSampleBases(const fs::path& dir, const std::string& more) {
-  const testsupport::CommandResult made =
-      testsupport::run(testsupport::shellQuote((testsupport::binDir() / "quillon-mdb").string()) + " sample " +
-                       testsupport::shellQuote(dir.string()) + " " + more);
+  const testsupport::CommandResult made = testsupport::writeSamples(dir, more);
   ASSERT_EQ(made.status, 0) << made.err;
 }
 

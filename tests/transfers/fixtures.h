@@ -19,9 +19,20 @@ namespace fs = std::filesystem;
 
 QString qpath(const fs::path& p);
 
-// Runs `quillon-mdb sample DIR` (and more arguments); DIR/ORVALINE/ORVALINE.MDB and
-// DIR/LISEBEL/LISEBEL.MDB exist afterwards.
+// testsupport::writeSamples, failing the test when quillon-mdb does.
 void writeSampleBases(const fs::path& dir, const std::string& more = {});
+
+// The sample bases written into a fresh temporary folder.
+class SampleBases {
+ public:
+  explicit SampleBases(const std::string& more = {}) { writeSampleBases(tmp_.path(), more); }
+  const fs::path& dir() const { return tmp_.path(); }
+  fs::path orvaline() const { return dir() / "ORVALINE" / "ORVALINE.MDB"; }
+  fs::path lisebel() const { return dir() / "LISEBEL" / "LISEBEL.MDB"; }
+
+ private:
+  testsupport::TempDir tmp_;
+};
 
 // An enfants table of 39 fields laid out as Orvaline's: names and first names Text(50), the two
 // dates, the pupil number (Long when `longNumber`, else Integer; required, unique), and Text(50)

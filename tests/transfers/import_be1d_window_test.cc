@@ -20,6 +20,7 @@
 #include "platform/drive_lists.h"
 #include "support/scripted_services.h"
 #include "transfers/fixtures.h"
+#include "transfers/window_test.h"
 
 namespace transfers {
 namespace {
@@ -64,12 +65,10 @@ QString guardian(const char* family, const char* first, const char* name, const 
   return c.join(u';');
 }
 
-class ImportWindowTest : public ::testing::Test {
+class ImportWindowTest : public WindowTest<import_be1d> {
  protected:
   void SetUp() override {
-    app::resetShared();
-    // No Orvaline base where the preset looks: the main window met on the way back says so.
-    qputenv("WINEPREFIX", QByteArray("/nonexistent-prefix"));
+    WindowTest::SetUp();
     drive_ = tmp_.path() / "c";
     fs::create_directories(drive_ / "BE1D");
     ui_.driveList = {{"c:", qpath(drive_)}};
@@ -82,15 +81,6 @@ class ImportWindowTest : public ::testing::Test {
                 {QStringLiteral("Nom;Prénom;;;;Nom resp;Prénom resp;;Lien;Tél;;;Profession"),
                  guardian("Lefèvre", "Éloïse", "Hélène", "mère"), guardian("Côté", "Loïc", "Éric", "père"),
                  guardian("Lefèvre", "Éloïse", "Hervé", "père")});
-  }
-  void TearDown() override {
-    app::windows().unloadAll();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-
-  import_be1d& window() {
-    if (import_be1d* w = app::windows().get<import_be1d>()) return *w;
-    return app::windows().show<import_be1d>();
   }
   void clickFile(platform::FileList* list, const QString& name) {
     const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
@@ -121,15 +111,11 @@ class ImportWindowTest : public ::testing::Test {
   }
   fs::path orvaline() const { return drive_ / "ORVALINE" / "ORVALINE.MDB"; }
 
-  testsupport::ScriptedServices ui_;
-  testsupport::TempDir tmp_;
   fs::path drive_;
 };
 
 TEST_F(ImportWindowTest, OpensFromTheMenuWithItsMessageAndCaptions) {
-  app::windows().show<app::extrac>();
-  ui_.messages.clear();
-  app::windows().get<app::extrac>()->findChild<QAction*>(QStringLiteral("mnuimportbe1d"))->trigger();
+  chooseFromMainMenu("mnuimportbe1d");
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(app::windows().get<app::extrac>(), nullptr);
   ASSERT_NE(app::windows().get<import_be1d>(), nullptr);

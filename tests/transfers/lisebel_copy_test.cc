@@ -68,9 +68,8 @@ void makeTarget(Target& t, std::vector<jet::Row> rows, bool longNumber = false, 
 }
 
 TEST(LisebelCopy, MarkedRecordsOfTheSampleGetNewNumbersAndTheDefaultLastField) {
-  testsupport::TempDir tmp;
-  writeSampleBases(tmp.path());
-  const fs::path base = tmp.path() / "LISEBEL" / "LISEBEL.MDB";
+  const SampleBases sample;
+  const fs::path base = sample.lisebel();
   const std::vector<QStringList> source = readTable(base, QStringLiteral("lisebel"), 15);
   ASSERT_EQ(source.size(), 300u);
   app::TextGrid records;
@@ -107,16 +106,15 @@ TEST(LisebelCopy, MarkedRecordsOfTheSampleGetNewNumbersAndTheDefaultLastField) {
 }
 
 TEST(LisebelCopy, TheSampleTitleListCarriesSampleRecordsIntoTheSecondCatalogue) {
-  testsupport::TempDir tmp;
-  writeSampleBases(tmp.path());
-  const std::vector<QStringList> source = readTable(tmp.path() / "LISEBEL" / "LISEBEL.MDB", QStringLiteral("lisebel"), 15);
+  const SampleBases sample;
+  const std::vector<QStringList> source = readTable(sample.lisebel(), QStringLiteral("lisebel"), 15);
   app::TextGrid records;
   fillGrid(records, source);
-  const QStringList titles = readItems(qpath(tmp.path() / "LISEBEL2" / "titres.txt"));
+  const QStringList titles = readItems(qpath(sample.dir() / "LISEBEL2" / "titres.txt"));
   EXPECT_THAT(titles.mid(titles.size() - 2), ElementsAre("Le loup", "la sorcière"));
   const std::vector<int> marked = recordsWithTitles(records, static_cast<int>(source.size()), titles);
   ASSERT_GE(marked.size(), 4u);
-  const fs::path second = tmp.path() / "LISEBEL2" / "LISEBEL.MDB";
+  const fs::path second = sample.dir() / "LISEBEL2" / "LISEBEL.MDB";
   const LisebelCopy copy = copyMarkedRecords(qpath(second), records, 15, marked);
   EXPECT_TRUE(copy.reachedEnd);
   EXPECT_EQ(copy.firstNumber, 13);

@@ -22,6 +22,7 @@
 #include "editor/flex_grid.h"
 #include "support/scripted_services.h"
 #include "transfers/fixtures.h"
+#include "transfers/window_test.h"
 
 namespace transfers {
 namespace {
@@ -33,11 +34,10 @@ using ::testing::IsEmpty;
 
 const QStringList kTitles = {"Le loup", "La louve", "loup-garou", "Le Loup", "Le secret, la nuit", "Le secret"};
 
-class RecupLisebelTest : public ::testing::Test {
+class RecupLisebelTest : public WindowTest<recup_lisebel> {
  protected:
   void SetUp() override {
-    app::resetShared();
-    qputenv("WINEPREFIX", QByteArray("/nonexistent-prefix"));
+    WindowTest::SetUp();
     // The list the main window holds: six catalogue records of 16 fields.
     app::SharedState& s = app::shared();
     for (int r = 0; r < kTitles.size(); ++r) {
@@ -47,15 +47,6 @@ class RecupLisebelTest : public ::testing::Test {
     }
     s.rowCount = static_cast<app::Count16>(kTitles.size());
     s.activeBase.lastFieldIndex = 15;
-  }
-  void TearDown() override {
-    app::windows().unloadAll();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-
-  recup_lisebel& window() {
-    if (recup_lisebel* w = app::windows().get<recup_lisebel>()) return *w;
-    return app::windows().show<recup_lisebel>();
   }
   void clickCell(int row, int col) {
     editor::FlexGrid* grid = window().tableau;
@@ -70,9 +61,6 @@ class RecupLisebelTest : public ::testing::Test {
     return rows;
   }
   void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2)); }
-
-  testsupport::ScriptedServices ui_;
-  testsupport::TempDir tmp_;
 };
 
 TEST_F(RecupLisebelTest, TheMenuQuestionLeadsHereOrToTheBaseBrowser) {
@@ -82,10 +70,7 @@ TEST_F(RecupLisebelTest, TheMenuQuestionLeadsHereOrToTheBaseBrowser) {
       QStringLiteral("( Attention, si vous cliquez oui, le temps de traitement peut être assez long, soyez patient ! )");
   for (const int answer : {platform::kYes, platform::kNo}) {
     SCOPED_TRACE(answer);
-    app::windows().show<app::extrac>();
-    ui_.messages.clear();
-    ui_.messageAnswers = {answer};
-    app::windows().get<app::extrac>()->findChild<QAction*>(QStringLiteral("mnurecuplisebel"))->trigger();
+    chooseFromMainMenu("mnurecuplisebel", {answer});
     EXPECT_EQ(app::windows().get<app::extrac>(), nullptr);
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].text, question);

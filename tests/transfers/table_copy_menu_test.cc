@@ -26,12 +26,10 @@ class TableCopyMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
     app::resetShared();
-    // A Wine-style prefix whose c: holds the sample bases; the Orvaline preset finds them.
-    fs::create_directories(tmp_.path() / "dosdevices");
-    fs::create_directory_symlink("../drive_c", tmp_.path() / "dosdevices" / "c:");
-    writeSampleBases(tmp_.path() / "drive_c");
+    // The Orvaline preset finds the sample bases on the prefix's c:.
+    ASSERT_TRUE(prefix_.ok()) << prefix_.error();
     writeSampleBases(empty_.path(), "--pupils 0");
-    qputenv("WINEPREFIX", QByteArray::fromStdString(tmp_.path().string()));
+    qputenv("WINEPREFIX", QByteArray::fromStdString(prefix_.root().string()));
     // The list editor reads the Orvaline pupils behind the password.
     app::extrac& main = app::windows().show<app::extrac>();
     main.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("orvaline"));
@@ -53,7 +51,8 @@ class TableCopyMenuTest : public ::testing::Test {
   }
 
   testsupport::ScriptedServices ui_;
-  testsupport::TempDir tmp_, empty_;
+  testsupport::SamplePrefix prefix_;
+  testsupport::TempDir empty_;
 };
 
 TEST_F(TableCopyMenuTest, TheListIntoAnEmptyOrvaline) {
@@ -109,7 +108,7 @@ TEST_F(TableCopyMenuTest, CancelAtEachStepLeavesTheTargetAlone) {
 }
 
 TEST_F(TableCopyMenuTest, ATargetHoldingTheFirstKeyGetsNothing) {
-  const fs::path full = tmp_.path() / "drive_c" / "ORVALINE" / "ORVALINE.MDB";
+  const fs::path full = prefix_.drive() / "ORVALINE" / "ORVALINE.MDB";
   const std::string before = bytesOf(full);
   ui_.messageAnswers = {platform::kOk, platform::kOk, platform::kOk};
   ui_.fileAnswers = {qpath(full)};

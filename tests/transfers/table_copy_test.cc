@@ -14,11 +14,9 @@ using namespace transfers::testing;
 using ::testing::HasSubstr;
 
 TEST(TableCopy, TheOrvalineListIntoAnEmptyOrvalineBaseIsTheSameFieldForField) {
-  testsupport::TempDir full, empty;
-  writeSampleBases(full.path());
-  writeSampleBases(empty.path(), "--pupils 0");
-  const fs::path source = full.path() / "ORVALINE" / "ORVALINE.MDB";
-  const fs::path target = empty.path() / "ORVALINE" / "ORVALINE.MDB";
+  const SampleBases full, empty("--pupils 0");
+  const fs::path source = full.orvaline();
+  const fs::path target = empty.orvaline();
   const std::vector<QStringList> list = readTable(source, QStringLiteral("enfants"), 38);
   ASSERT_EQ(list.size(), 150u);
   app::TextGrid grid;

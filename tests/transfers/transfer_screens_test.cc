@@ -6,17 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTest>
 
 #include "app/shared_state.h"
 #include "app/window_registry.h"
 #include "editor/flex_grid.h"
 #include "platform/drive_lists.h"
 #include "support/scripted_services.h"
+#include "support/screenshots.h"
 #include "transfers/fixtures.h"
 #include "transfers/import_be1d.h"
 #include "transfers/recup_lisebel.h"
@@ -26,19 +25,6 @@ namespace {
 
 using namespace transfers::testing;
 
-// Lets the X server draw the window, then takes it with ImageMagick's `import`.
-void shoot(QWidget& window, const QString& file) {
-  window.show();
-  window.raise();
-  for (int i = 0; i < 10; ++i) {
-    QApplication::processEvents();
-    QTest::qWait(50);
-  }
-  const testsupport::CommandResult r = testsupport::run(
-      "import -window " + std::to_string(window.winId()) + " " + testsupport::shellQuote(file.toStdString()));
-  EXPECT_EQ(r.status, 0) << r.err;
-}
-
 void selectFile(platform::FileList* list, const QString& name) {
   const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
   ASSERT_EQ(found.size(), 1) << name.toStdString();
@@ -46,11 +32,8 @@ void selectFile(platform::FileList* list, const QString& name) {
 }
 
 TEST(TransferScreens, DISABLED_ImportAfterReadingAndTransferWithMarks) {
-  const QString out = qEnvironmentVariable("QUILLON_SCREENS");
-  if (out.isEmpty() || QGuiApplication::platformName() != QStringLiteral("xcb") ||
-      !testsupport::haveCommand("import"))
-    GTEST_SKIP() << "needs QUILLON_SCREENS, an X display and ImageMagick";
-  QDir().mkpath(out);
+  const QString out = testsupport::screensFolder();
+  if (out.isEmpty()) GTEST_SKIP() << testsupport::kScreensNeed;
   testsupport::TempDir tmp;
   const fs::path drive = tmp.path() / "c";
   writeSampleBases(drive);
@@ -68,7 +51,7 @@ TEST(TransferScreens, DISABLED_ImportAfterReadingAndTransferWithMarks) {
   import.completer->click();
   import.Dir2->setPath(qpath(drive / "ORVALINE"));
   selectFile(import.File2, QStringLiteral("ORVALINE.MDB"));
-  shoot(import, QDir(out).filePath(QStringLiteral("import_be1d.png")));
+  testsupport::shoot(import, out, QStringLiteral("import_be1d.png"));
   app::windows().unloadAll();
 
   // The sample catalogue as the list editor leaves it, some records marked.
@@ -86,7 +69,7 @@ TEST(TransferScreens, DISABLED_ImportAfterReadingAndTransferWithMarks) {
   ui.fileAnswers = {qpath(drive / "LISEBEL2" / "titres.txt")};
   transfer.Option3->click();
   transfer.liste_titres->click();
-  shoot(transfer, QDir(out).filePath(QStringLiteral("recup_lisebel.png")));
+  testsupport::shoot(transfer, out, QStringLiteral("recup_lisebel.png"));
   app::windows().unloadAll();
 }
 

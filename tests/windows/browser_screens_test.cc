@@ -5,45 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QTest>
-#include <filesystem>
 
 #include "app/shared_state.h"
 #include "app/window_registry.h"
 #include "editor/cherche_base.h"
 #include "editor/coller.h"
 #include "support/scripted_services.h"
-#include "support/test_paths.h"
+#include "support/screenshots.h"
 
 namespace {
 
-// Lets the X server draw the window, then takes it with ImageMagick's `import`.
-void shoot(QWidget& window, const QString& file) {
-  window.show();
-  window.raise();
-  for (int i = 0; i < 10; ++i) {
-    QApplication::processEvents();
-    QTest::qWait(50);
-  }
-  const std::string command = "import -window " + std::to_string(window.winId()) + " " +
-                              testsupport::shellQuote(file.toStdString());
-  testsupport::CommandResult r = testsupport::run(command);
-  EXPECT_EQ(r.status, 0) << r.err;
-}
-
 TEST(BrowserScreens, DISABLED_BaseBrowserAndPasteWindow) {
-  const QString out = qEnvironmentVariable("QUILLON_SCREENS");
-  if (out.isEmpty() || QGuiApplication::platformName() != QStringLiteral("xcb") ||
-      !testsupport::haveCommand("import"))
-    GTEST_SKIP() << "needs QUILLON_SCREENS, an X display and ImageMagick";
-  QDir().mkpath(out);
+  const QString out = testsupport::screensFolder();
+  if (out.isEmpty()) GTEST_SKIP() << testsupport::kScreensNeed;
   testsupport::TempDir tmp;
-  testsupport::CommandResult made = testsupport::run(
-      testsupport::shellQuote((testsupport::binDir() / "quillon-mdb").string()) + " sample " +
-      testsupport::shellQuote(tmp.path().string()));
+  testsupport::CommandResult made = testsupport::writeSamples(tmp.path());
   ASSERT_EQ(made.status, 0) << made.err;
   app::resetShared();
   testsupport::ScriptedServices ui;
@@ -53,11 +31,11 @@ TEST(BrowserScreens, DISABLED_BaseBrowserAndPasteWindow) {
   browser.chooseBase();
   for (int i = 0; i < browser.lstTables->count(); ++i)
     if (browser.lstTables->item(i)->text() == QStringLiteral("enfants")) browser.lstTables->setCurrentRow(i);
-  shoot(browser, QDir(out).filePath(QStringLiteral("cherche_base.png")));
+  testsupport::shoot(browser, out, QStringLiteral("cherche_base.png"));
 
   auto& paste = app::windows().show<editor::coller>();
   paste.word->setChecked(true);
-  shoot(paste, QDir(out).filePath(QStringLiteral("coller.png")));
+  testsupport::shoot(paste, out, QStringLiteral("coller.png"));
   app::windows().unloadAll();
 }
 

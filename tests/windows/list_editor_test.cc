@@ -49,31 +49,10 @@ std::vector<QStringList> exportTable(const fs::path& base, const std::string& ta
   return rows;
 }
 
-// A Wine-style prefix holding the sample bases, made once for the suite.
-class Prefix {
- public:
-  Prefix() {
-    drive_ = dir_.path() / "drive_c";
-    fs::create_directories(drive_);
-    fs::create_directories(dir_.path() / "dosdevices");
-    fs::create_directory_symlink("../drive_c", dir_.path() / "dosdevices" / "c:");
-    const auto made = run(shellQuote((testsupport::binDir() / "quillon-mdb").string()) + " sample " +
-                          shellQuote(drive_.string()));
-    ok_ = made.status == 0 && fs::exists(drive_ / "ORVALINE" / "ORVALINE.MDB");
-  }
-  bool ok() const { return ok_; }
-  fs::path root() const { return dir_.path(); }
-  fs::path drive() const { return drive_; }
-
- private:
-  testsupport::TempDir dir_;
-  fs::path drive_;
-  bool ok_ = false;
-};
-
 class ListEditorTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { prefix_ = std::make_unique<Prefix>(); }
+  // The sample bases, made once for the suite.
+  static void SetUpTestSuite() { prefix_ = std::make_unique<testsupport::SamplePrefix>(); }
   static void TearDownTestSuite() { prefix_.reset(); }
 
   void SetUp() override {
@@ -132,7 +111,7 @@ class ListEditorTest : public ::testing::Test {
   fs::path orvaline() const { return prefix_->drive() / "ORVALINE" / "ORVALINE.MDB"; }
   fs::path lisebel() const { return prefix_->drive() / "LISEBEL" / "LISEBEL.MDB"; }
 
-  static inline std::unique_ptr<Prefix> prefix_;
+  static inline std::unique_ptr<testsupport::SamplePrefix> prefix_;
   testsupport::ScriptedServices ui_;
   app::SharedState& shared_ = app::shared();
 };
