@@ -16,6 +16,7 @@
 #include "app/window_registry.h"
 #include "platform/drive_lists.h"
 #include "sources/fichier_texte.h"
+#include "support/gui_bench.h"
 #include "support/scripted_services.h"
 #include "support/test_paths.h"
 
@@ -49,13 +50,8 @@ struct Fixture {
   fs::path base;
 };
 
-Fixture& fixture() {
-  static Fixture f;
-  return f;
-}
-
 void BM_LoadList(benchmark::State& state) {
-  Fixture& f = fixture();
+  Fixture& f = benchsupport::once<Fixture>();
   for (auto _ : state) {
     f.window->chargement->click();
     QApplication::processEvents();  // the list and the preview drawn
@@ -66,28 +62,22 @@ void BM_LoadList(benchmark::State& state) {
 BENCHMARK(BM_LoadList)->Unit(benchmark::kMillisecond);
 
 void BM_CreateBase(benchmark::State& state) {
-  Fixture& f = fixture();
+  Fixture& f = benchsupport::once<Fixture>();
   f.window->chargement->click();
-  for (auto _ : state) {
-    state.PauseTiming();
-    fs::remove(f.base);
-    state.ResumeTiming();
-    f.window->creer->click();
-  }
+  benchsupport::timeRounds(state, [&] { fs::remove(f.base); }, [&] { f.window->creer->click(); });
   state.counters["records"] = app::shared().rowCount;
 }
 BENCHMARK(BM_CreateBase)->Unit(benchmark::kMillisecond);
 
 void BM_LoadThenCreateBase(benchmark::State& state) {
-  Fixture& f = fixture();
-  for (auto _ : state) {
-    state.PauseTiming();
-    fs::remove(f.base);
-    state.ResumeTiming();
-    f.window->chargement->click();
-    QApplication::processEvents();
-    f.window->creer->click();
-  }
+  Fixture& f = benchsupport::once<Fixture>();
+  benchsupport::timeRounds(
+      state, [&] { fs::remove(f.base); },
+      [&] {
+        f.window->chargement->click();
+        QApplication::processEvents();
+        f.window->creer->click();
+      });
   state.counters["records"] = app::shared().rowCount;
   if (f.ui.messages.empty() || !f.ui.messages.back().text.contains(QStringLiteral("est créée")))
     state.SkipWithError("the base was not made");
@@ -95,14 +85,3 @@ void BM_LoadThenCreateBase(benchmark::State& state) {
 BENCHMARK(BM_LoadThenCreateBase)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  QApplication::setQuitOnLastWindowClosed(false);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  app::windows().unloadAll();
-  return 0;
-}
