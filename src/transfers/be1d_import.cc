@@ -13,7 +13,7 @@
 #include "platform/text_items.h"
 #include "platform/wine_paths.h"
 #include "platform/error_messages.h"
-#include "transfers/record_writes.h"
+#include "platform/record_writes.h"
 
 namespace transfers {
 
@@ -193,8 +193,8 @@ AppendOutcome appendImport(const QString& path, const QString& table, app::TextG
       converted.at(r, kNumberField) = QString::number(highest + r);
       rs->addNew();
       // A text the field cannot take leaves the field at its default; the pupil is kept.
-      setFields(*rs, kEnfantsFields, [&](int p) { return converted.at(r, p); },
-                {jet::kConversion, jet::kZeroLength});
+      platform::setFields(*rs, kEnfantsFields, [&](int p) { return converted.at(r, p); },
+                          {jet::kConversion, jet::kZeroLength});
       rs->update();
     }
     r = 0;
@@ -203,7 +203,7 @@ AppendOutcome appendImport(const QString& path, const QString& table, app::TextG
     out.done = true;
     out.written = std::max(rows - 1, 0);
   } catch (const jet::Error& e) {
-    rollbackQuietly(rs.get());
+    platform::rollbackQuietly(rs.get());
     out.errorNumber = e.number();
     if (e.number() == jet::kInvalidFileName) {
       out.message = QStringLiteral("Veuillez sélectionner la base à compléter. ");

@@ -7,7 +7,7 @@
 #include "platform/wine_paths.h"
 #include "transfers/be1d_import.h"
 #include "platform/error_messages.h"
-#include "transfers/record_writes.h"
+#include "platform/record_writes.h"
 
 namespace transfers {
 
@@ -72,7 +72,7 @@ LisebelCopy copyMarkedRecords(const QString& target, const app::TextGrid& record
       copy.failedTitle = records.at(r, kTitleField);
       rs->addNew();
       // The source's own inventory number is never copied: the record gets a new one.
-      setFields(
+      platform::setFields(
           *rs, lastFieldIndex,
           [&](int f) { return f == kInventoryField ? QString::number(current) : records.at(r, f); },
           {jet::kConversion});

@@ -6,7 +6,7 @@
 #include "platform/dao.h"
 #include "platform/wine_paths.h"
 #include "platform/error_messages.h"
-#include "transfers/record_writes.h"
+#include "platform/record_writes.h"
 
 namespace transfers {
 
@@ -59,7 +59,7 @@ TableCopyOutcome copyListToEnfants(const QString& target, const app::TextGrid& r
     for (r = 0; r < rows; ++r) {
       rs->addNew();
       // A text the field cannot take (the " " of an empty date) leaves its default.
-      setFields(*rs, lastFieldIndex + 1, [&](int f) { return records.at(r, f); }, {jet::kConversion});
+      platform::setFields(*rs, lastFieldIndex + 1, [&](int f) { return records.at(r, f); }, {jet::kConversion});
       rs->update();
     }
     r = -1;
@@ -67,7 +67,7 @@ TableCopyOutcome copyListToEnfants(const QString& target, const app::TextGrid& r
     db->close();
     out.done = true;
   } catch (const jet::Error& e) {
-    rollbackQuietly(rs.get());
+    platform::rollbackQuietly(rs.get());
     out.errorNumber = e.number();
     if (e.number() == jet::kDuplicateKey)
       out.message = QString::fromUtf8(kTargetNotEmptyText);

@@ -1,4 +1,4 @@
-// Steps the transfers share when they add records to a base: the fields of a new record set
+// Steps shared by the writes that add records to a base: the fields of a new record set
 // from texts, and the drop of what a write that stopped had added.
 #pragma once
 
@@ -10,7 +10,7 @@ namespace dao {
 class Recordset;
 }
 
-namespace transfers {
+namespace platform {
 
 // Sets fields 0..fields-1 of the record being added to text(field). A text the field cannot
 // take, refused with one of the `tolerated` error numbers, leaves that field at its default;
@@ -22,4 +22,4 @@ void setFields(dao::Recordset& rs, int fields, const std::function<QString(int)>
 // as it was.
 void rollbackQuietly(dao::Recordset* rs);
 
-}  // namespace transfers
+}  // namespace platform

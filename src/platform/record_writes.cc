@@ -1,11 +1,11 @@
-#include "transfers/record_writes.h"
+#include "platform/record_writes.h"
 
 #include <algorithm>
 
 #include "jet/error.h"
 #include "platform/dao.h"
 
-namespace transfers {
+namespace platform {
 
 void setFields(dao::Recordset& rs, int fields, const std::function<QString(int)>& text,
                std::initializer_list<int> tolerated) {
@@ -27,4 +27,4 @@ void rollbackQuietly(dao::Recordset* rs) {
   }
 }
 
-}  // namespace transfers
+}  // namespace platform
