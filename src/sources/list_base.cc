@@ -10,7 +10,9 @@
 #include "app/shared_state.h"
 #include "jet/error.h"
 #include "platform/dao.h"
+#include "platform/error_messages.h"
 #include "platform/program_folder.h"
+#include "platform/record_writes.h"
 
 namespace fs = std::filesystem;
 
@@ -65,45 +67,32 @@ WriteOutcome appendList(const QString& path, const QString& shown, bool newBase)
       lastWritten = rs->fieldCount() - 1;
     }
     for (int r = 0; r < rows; ++r) {
-      rs->addNew();
       for (int f = 0; f <= last; ++f) {
         QString& cell = s.dataGrid.at(r, f);
         if (cell.isEmpty()) cell = QStringLiteral(" ");
-        if (f > lastWritten) continue;
-        try {
-          rs->setValue(f, cell);
-        } catch (const jet::Error& e) {
-          // A value the field cannot take leaves the field at its default.
-          if (e.number() != jet::kConversion && e.number() != jet::kZeroLength) throw;
-        }
       }
+      rs->addNew();
+      // A value the field cannot take leaves the field at its default.
+      platform::setFields(*rs, lastWritten + 1, [&](int f) { return s.dataGrid.at(r, f); },
+                          {jet::kConversion, jet::kZeroLength});
       rs->update();
     }
     rs->close();
     db->close();
     return {true, 0, {}};
   } catch (const jet::Error& e) {
-    if (rs) {
-      try {
-        rs->rollback();
-      } catch (const jet::Error&) {
-        // Closed already (a failed commit): nothing of the write reached the base.
-      }
-    }
+    platform::rollbackQuietly(rs.get());
     switch (e.number()) {
       case jet::kDuplicateKey:
         return stopped(e.number(), QStringLiteral("la base cible n'est pas vide , écriture impossible. "));
       case jet::kInvalidFileName:
         if (!newBase) return stopped(e.number(), QStringLiteral("Veuillez sélectionner la base à compléter. "));
         break;
-      case jet::kTableNotFound:
-        return stopped(e.number(),
-                       QStringLiteral("La base %1 n'a pas de table « %2 » : %3").arg(shown, table, nothing));
       default:
         break;
     }
-    return stopped(e.number(), QStringLiteral("L'écriture dans la base %1 s'est arrêtée sur une erreur : %2")
-                                   .arg(shown, nothing));
+    return stopped(e.number(), QStringLiteral("L'écriture dans la table « %1 » de la base %2 s'est arrêtée car %3 : %4")
+                                   .arg(table, shown, platform::errorReasonWithNumber(e.number()), nothing));
   }
 }
 

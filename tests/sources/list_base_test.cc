@@ -131,16 +131,21 @@ TEST_F(ListBaseTest, AStoppedWriteLeavesTheBaseAsItWas) {
     const char* what;
     std::vector<QStringList> list;
     const char* table;
-    bool selectNothing;
-    const char* message;  // the whole message, or a part naming the base
+    const char* target;   // in the temporary folder; "" for the folder itself (no base selected)
+    const char* message;  // the whole message, or a part of it
   } cases[] = {
-      {"duplicate in a unique index", {{"Dupont"}, {"Dupont"}}, "table1", false,
+      {"duplicate in a unique index", {{"Dupont"}, {"Dupont"}}, "table1", "ecole.mdb",
        "la base cible n'est pas vide , écriture impossible. "},
-      {"no base selected", {{"Dupont"}}, "table1", true, "Veuillez sélectionner la base à compléter. "},
-      {"value too long", {{"Dupont", "CM1"}, {"Martin", "CM1-CM2"}}, "table1", false,
-       "s'est arrêtée sur une erreur : aucune donnée n'a été ajoutée."},
-      {"no such table", {{"Dupont"}}, "eleves", false, "n'a pas de table « eleves » : aucune donnée n'a été ajoutée."},
-      {"data past the table's fields", {{"a", "b", "c", "d", "e"}}, "table1", false,
+      {"no base selected", {{"Dupont"}}, "table1", "", "Veuillez sélectionner la base à compléter. "},
+      {"value too long", {{"Dupont", "CM1"}, {"Martin", "CM1-CM2"}}, "table1", "ecole.mdb",
+       "s'est arrêtée car un texte est plus long que son champ ne le permet (erreur 3163) : aucune donnée n'a été "
+       "ajoutée."},
+      {"no such table", {{"Dupont"}}, "eleves", "ecole.mdb",
+       "s'est arrêtée car la table attendue n'existe pas dans cette base (erreur 3078) : aucune donnée n'a été "
+       "ajoutée."},
+      {"no such base", {{"Dupont"}}, "table1", "absente.mdb",
+       "s'est arrêtée car le fichier est introuvable (erreur 3024) : aucune donnée n'a été ajoutée."},
+      {"data past the table's fields", {{"a", "b", "c", "d", "e"}}, "table1", "ecole.mdb",
        "n'a que 4 champs et la liste en compte 6 : aucune donnée n'a été ajoutée."},
   };
   for (const auto& c : cases) {
@@ -155,12 +160,13 @@ TEST_F(ListBaseTest, AStoppedWriteLeavesTheBaseAsItWas) {
 
     setList(c.list);
     app::shared().activeBase.tableName = QString::fromUtf8(c.table);
-    const QString target = c.selectNothing ? q(tmp_.path()) + u'/' : q(base);
+    const QString target = q(tmp_.path()) + u'/' + QString::fromUtf8(c.target);
     const sources::WriteOutcome out = sources::writeListRecords(target);
     EXPECT_FALSE(out.complete);
     EXPECT_THAT(out.message.toStdString(), HasSubstr(c.message));
     if (std::string(c.message).find("aucune") != std::string::npos) {
-      EXPECT_THAT(out.message.toStdString(), HasSubstr(base.string()));
+      EXPECT_THAT(out.message.toStdString(), HasSubstr(target.toStdString()));
+      EXPECT_THAT(out.message.toStdString(), HasSubstr(std::string("« ") + c.table + " »"));
     }
     EXPECT_EQ(fileBytes(base), before);
     EXPECT_THAT(entries(tmp_.path()), ElementsAre("ecole.mdb"));
