@@ -9,11 +9,14 @@
 #include "jet/error.h"
 #include "jet/index_reader.h"
 #include "jet/table_appender.h"
+#include "create_support.h"
 #include "support/test_paths.h"
 #include "writer_support.h"
 
 namespace fs = std::filesystem;
 using namespace jet;
+using createtest::column;
+using createtest::exportCsv;
 
 TEST(CreateThenAppend, SampleOrvaline) {
   testsupport::TempDir dir;
@@ -54,14 +57,6 @@ TEST(CreateThenAppend, SampleOrvaline) {
 
 namespace {
 
-ColumnSpec column(const std::string& name, ColumnType type, uint16_t size = 0) {
-  ColumnSpec c;
-  c.name = name;
-  c.type = type;
-  c.size = size;
-  return c;
-}
-
 // Every scalar type, long values inline, on one LVAL row and in chains, and every index kind.
 TableSpec mixedTable(Version v) {
   TableSpec t;
@@ -97,13 +92,6 @@ TableSpec mixedTable(Version v) {
     t.rows.push_back(std::move(r));
   }
   return t;
-}
-
-std::string exportTable(const fs::path& base, const std::string& table) {
-  auto r = testsupport::run(testsupport::mdbTool("mdb-export") + " " + testsupport::shellQuote(base.string()) + " " +
-                            testsupport::shellQuote(table));
-  EXPECT_EQ(r.status, 0) << r.err;
-  return r.out;
 }
 
 void appendRows(const fs::path& base, const TableSpec& table) {
@@ -149,7 +137,7 @@ TEST_P(CreateOrAppend, SameRowsEitherWay) {
   }
   ASSERT_EQ(read[0].size(), table.rows.size());
   EXPECT_EQ(read[0], read[1]);
-  EXPECT_EQ(exportTable(created, table.name), exportTable(appended, table.name));
+  EXPECT_EQ(exportCsv(created, table.name), exportCsv(appended, table.name));
 }
 
 // A row that breaks a rule is refused with the same number whether it comes in a new base's

@@ -19,10 +19,13 @@
 #include "jet/index_key.h"
 #include "jet/index_reader.h"
 #include "jet/page_source.h"
+#include "create_support.h"
 #include "support/test_paths.h"
 
 namespace fs = std::filesystem;
 using namespace jet;
+using createtest::column;
+using createtest::exportCsv;
 using testsupport::TempDir;
 
 namespace {
@@ -32,26 +35,11 @@ std::vector<uint8_t> readFile(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-std::string exportCsv(const fs::path& base, const std::string& table) {
-  auto r = testsupport::run(testsupport::mdbTool("mdb-export") + " " + testsupport::shellQuote(base.string()) + " " +
-                            testsupport::shellQuote(table));
-  EXPECT_EQ(r.status, 0) << r.err;
-  return r.out;
-}
-
 std::vector<std::string> lines(const std::string& s) {
   std::vector<std::string> out;
   std::istringstream in(s);
   for (std::string l; std::getline(in, l);) out.push_back(l);
   return out;
-}
-
-ColumnSpec col(const std::string& name, ColumnType t, uint16_t size = 0) {
-  ColumnSpec c;
-  c.name = name;
-  c.type = t;
-  c.size = size;
-  return c;
 }
 
 DateTime days(double d) { return DateTime{d}; }
@@ -179,29 +167,29 @@ namespace {
 TableSpec everyType(Version v) {
   TableSpec t;
   t.name = "Élèves et types";
-  ColumnSpec id = col("id", ColumnType::Long);
+  ColumnSpec id = column("id", ColumnType::Long);
   id.autonumber = true;
-  ColumnSpec nom = col("nom", ColumnType::Text, 40);
+  ColumnSpec nom = column("nom", ColumnType::Text, 40);
   nom.required = true;
-  ColumnSpec remarque = col("remarque", ColumnType::Text, 10);
+  ColumnSpec remarque = column("remarque", ColumnType::Text, 10);
   remarque.allowZeroLength = true;
   remarque.defaultValue = "\"rien\"";
   t.columns = {id,
                nom,
-               col("classe", ColumnType::Byte),
-               col("rang", ColumnType::Integer),
-               col("present", ColumnType::Boolean),
-               col("solde", ColumnType::Currency),
-               col("taille", ColumnType::Single),
-               col("poids", ColumnType::Double),
-               col("naissance", ColumnType::DateTime),
-               col("code", ColumnType::Binary, 8),
+               column("classe", ColumnType::Byte),
+               column("rang", ColumnType::Integer),
+               column("present", ColumnType::Boolean),
+               column("solde", ColumnType::Currency),
+               column("taille", ColumnType::Single),
+               column("poids", ColumnType::Double),
+               column("naissance", ColumnType::DateTime),
+               column("code", ColumnType::Binary, 8),
                remarque,
-               col("notes", ColumnType::Memo),
-               col("photo", ColumnType::OLE),
-               col("uid", ColumnType::Guid)};
+               column("notes", ColumnType::Memo),
+               column("photo", ColumnType::OLE),
+               column("uid", ColumnType::Guid)};
   if (v == Version::Jet4) {
-    ColumnSpec n = col("montant", ColumnType::Numeric);
+    ColumnSpec n = column("montant", ColumnType::Numeric);
     n.precision = 10;
     n.scale = 2;
     t.columns.push_back(n);
@@ -327,7 +315,7 @@ TEST_P(CreateVersions, RefusesBadRowsAndWritesNothing) {
       {"value of the wrong kind", [](TableSpec& t) { t.rows[0][3] = std::string("trois"); }, kTypeMismatch},
       {"index over a memo", [](TableSpec& t) { t.indexes.push_back({"memo", {{"notes", true}}, false, false, false, false}); }, kNotSupported},
       {"unknown index column", [](TableSpec& t) { t.indexes.push_back({"x", {{"absent", true}}, false, false, false, false}); }, kNotSupported},
-      {"two fields of one name", [](TableSpec& t) { t.columns.push_back(col("NOM", ColumnType::Text)); for (Row& r : t.rows) r.resize(r.size() + 1); }, kNotSupported},
+      {"two fields of one name", [](TableSpec& t) { t.columns.push_back(column("NOM", ColumnType::Text)); for (Row& r : t.rows) r.resize(r.size() + 1); }, kNotSupported},
       {"table name with a bracket", [](TableSpec& t) { t.name = "a[b"; }, kNotSupported},
   };
   TempDir dir;
@@ -352,7 +340,7 @@ TEST_P(CreateVersions, RefusesBadRowsAndWritesNothing) {
 TEST_P(CreateVersions, UniqueIndexTakesSeveralNulls) {
   TableSpec t;
   t.name = "t";
-  t.columns = {col("a", ColumnType::Integer), col("b", ColumnType::Text, 5)};
+  t.columns = {column("a", ColumnType::Integer), column("b", ColumnType::Text, 5)};
   t.indexes = {{"a", {{"a", true}}, false, true, false, false}};
   t.rows = {{Value{}, std::string("x")}, {int64_t{1}, std::string("y")}, {Value{}, std::string("z")}};
   TempDir dir;
@@ -402,7 +390,7 @@ TEST(CreateFile, RefusesBadPathsAndExistingFiles) {
 TEST(CreateLarge, MultiLevelIndexesAndReferenceMaps) {
   TableSpec t;
   t.name = "grande";
-  t.columns = {col("n", ColumnType::Long), col("texte", ColumnType::Text, 255), col("bourrage", ColumnType::Text, 255)};
+  t.columns = {column("n", ColumnType::Long), column("texte", ColumnType::Text, 255), column("bourrage", ColumnType::Text, 255)};
   t.indexes = {{"n", {{"n", true}}, false, true, false, false}, {"texte", {{"texte", false}}, false, false, false, false}};
   const int count = 5000;
   std::string accents;
@@ -445,7 +433,7 @@ TEST(CreateLarge, TableDefinitionOverSeveralPages) {
     t.name = "large";
     Row row;
     for (int i = 0; i < 200; ++i) {
-      t.columns.push_back(col("une colonne au nom assez long n° " + std::to_string(i), ColumnType::Text, 5));
+      t.columns.push_back(column("une colonne au nom assez long n° " + std::to_string(i), ColumnType::Text, 5));
       row.push_back(std::to_string(i % 1000));
     }
     t.indexes = {{"premier", {{t.columns[0].name, true}}, false, false, false, false}};
@@ -478,7 +466,7 @@ TEST(CreateFile, FullDiskLeavesNothing) {
     ::setrlimit(RLIMIT_FSIZE, &limit);
     TableSpec t;
     t.name = "t";
-    t.columns = {col("texte", ColumnType::Text, 255)};
+    t.columns = {column("texte", ColumnType::Text, 255)};
     for (int i = 0; i < 2000; ++i) t.rows.push_back({std::string(200, 'a')});
     try {
       createDatabase(path.string(), Version::Jet4, {t});

@@ -1,0 +1,32 @@
+// What the tests of made bases share: a column of a table request, and a table of a made base
+// as mdbtools exports it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "jet/create.h"
+#include "support/test_paths.h"
+
+namespace createtest {
+
+inline jet::ColumnSpec column(const std::string& name, jet::ColumnType type, uint16_t size = 0) {
+  jet::ColumnSpec c;
+  c.name = name;
+  c.type = type;
+  c.size = size;
+  return c;
+}
+
+// The table as CSV, its header line first.
+inline std::string exportCsv(const std::filesystem::path& base, const std::string& table) {
+  auto r = testsupport::run(testsupport::mdbTool("mdb-export") + " " + testsupport::shellQuote(base.string()) + " " +
+                            testsupport::shellQuote(table));
+  EXPECT_EQ(r.status, 0) << r.err;
+  return r.out;
+}
+
+}  // namespace createtest
