@@ -14,24 +14,18 @@
 #include "sources/sources_support.h"
 #include "support/scripted_services.h"
 #include "support/test_paths.h"
+#include "support/window_fixture.h"
 
 namespace sourcestest {
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public testsupport::WindowFixture {
  protected:
   void SetUp() override {
-    app::resetShared();
-    // No Orvaline base where its preset looks: a main window falling back to it only says so.
-    qputenv("WINEPREFIX", QByteArray("/nonexistent-prefix"));
+    testsupport::WindowFixture::SetUp();
     fs::create_directories(tmp_.path() / "c");
     fs::create_directories(tmp_.path() / "d");
     ui_.driveList = {{"c:", q(tmp_.path() / "c")}, {"d:", q(tmp_.path() / "d")}, {"x:", q(tmp_.path() / "absent")}};
   }
-  void TearDown() override {
-    app::windows().unloadAll();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-
   template <class W>
   static W* child(QWidget& window, const char* name) {
     W* w = window.findChild<W*>(QString::fromUtf8(name));
@@ -65,9 +59,6 @@ class WindowTest : public ::testing::Test {
     }
     return rows;
   }
-
-  testsupport::ScriptedServices ui_;
-  testsupport::TempDir tmp_;
 };
 
 }  // namespace sourcestest

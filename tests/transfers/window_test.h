@@ -1,34 +1,21 @@
-// The fixture of a transfer window's tests: the shared state fresh, no Orvaline base where the
-// preset looks (the main window met on the way back says so), the scripted desktop services, a
-// temporary folder, and every window unloaded after each test.
+// The fixture of a transfer window's tests: the common window fixture, with the window under
+// test and the main window's menu at hand.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
 #include <initializer_list>
 
 #include "app/extrac.h"
-#include "app/shared_state.h"
 #include "app/window_registry.h"
-#include "support/scripted_services.h"
-#include "support/test_paths.h"
+#include "support/window_fixture.h"
 
 namespace transfers::testing {
 
 template <class W>
-class WindowTest : public ::testing::Test {
+class WindowTest : public testsupport::WindowFixture {
  protected:
-  void SetUp() override {
-    app::resetShared();
-    qputenv("WINEPREFIX", QByteArray("/nonexistent-prefix"));
-  }
-  void TearDown() override {
-    app::windows().unloadAll();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-
   // The window under test, loaded and shown on first use.
   W& window() {
     if (W* w = app::windows().get<W>()) return *w;
@@ -42,9 +29,6 @@ class WindowTest : public ::testing::Test {
     ui_.messageAnswers.insert(ui_.messageAnswers.end(), answers);
     app::windows().get<app::extrac>()->findChild<QAction*>(QString::fromUtf8(item))->trigger();
   }
-
-  testsupport::ScriptedServices ui_;
-  testsupport::TempDir tmp_;
 };
 
 }  // namespace transfers::testing

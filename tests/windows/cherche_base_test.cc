@@ -25,6 +25,7 @@
 #include "platform/program_folder.h"
 #include "support/scripted_services.h"
 #include "support/test_paths.h"
+#include "support/window_fixture.h"
 
 namespace fs = std::filesystem;
 using ::testing::Contains;
@@ -67,18 +68,8 @@ int mdbRowCount(const fs::path& base, const std::string& table) {
          1;
 }
 
-class ChercheBaseTest : public ::testing::Test {
+class ChercheBaseTest : public testsupport::WindowFixture {
  protected:
-  void SetUp() override {
-    app::resetShared();
-    // No Orvaline base where its preset looks: a main window that falls back to it shows a message.
-    qputenv("WINEPREFIX", QByteArray("/nonexistent-prefix"));
-  }
-  void TearDown() override {
-    app::windows().unloadAll();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-
   // The window as it is; shown first when not loaded yet.
   editor::cherche_base& browser() {
     if (editor::cherche_base* w = app::windows().get<editor::cherche_base>()) return *w;
@@ -105,9 +96,6 @@ class ChercheBaseTest : public ::testing::Test {
     list->scrollToItem(found.front());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
   }
-
-  testsupport::ScriptedServices ui_;
-  testsupport::TempDir tmp_;
 };
 
 TEST_F(ChercheBaseTest, ControlsCarryTheirCaptions) {
