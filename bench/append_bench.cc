@@ -12,8 +12,8 @@
 #include <cmath>
 #include <random>
 
-#include "jet/create.h"
-#include "jet/table_appender.h"
+#include "jet/write/create.h"
+#include "jet/write/table_appender.h"
 #include "support/test_paths.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <memory>
 #include <random>
 
-#include "jet/database.h"
-#include "jet/index_key.h"
-#include "jet/index_writer.h"
-#include "jet/page_store.h"
+#include "jet/db/database.h"
+#include "jet/file/page_store.h"
+#include "jet/index/index_key.h"
+#include "jet/index/index_writer.h"
 #include "support/test_paths.h"
 
 namespace {

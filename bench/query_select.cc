@@ -5,9 +5,9 @@
 
 #include <random>
 
-#include "jet/sql_eval.h"
-#include "jet/sql_parser.h"
-#include "jet/vb_text.h"
+#include "jet/query/sql_eval.h"
+#include "jet/query/sql_parser.h"
+#include "jet/util/vb_text.h"
 
 namespace {
 

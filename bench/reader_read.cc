@@ -5,7 +5,7 @@
 #include <fstream>
 #include <vector>
 
-#include "jet/database.h"
+#include "jet/db/database.h"
 #include "support/test_paths.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "jet/error.h"
-#include "jet/index_reader.h"
+#include "jet/index/index_reader.h"
+#include "jet/util/error.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <random>
 #include <string>
 
-#include "jet/create.h"
-#include "jet/vb_text.h"
+#include "jet/util/vb_text.h"
+#include "jet/write/create.h"
 
 namespace {
 

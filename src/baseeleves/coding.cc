@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <array>
 
-#include "jet/vb_text.h"
+#include "jet/util/vb_text.h"
 
 namespace baseeleves {
 

@@ -15,7 +15,7 @@
 #include "app/extrac.h"
 #include "app/shared_state.h"
 #include "editor/mod_nom_base.h"
-#include "jet/error.h"
+#include "jet/util/error.h"
 #include "platform/dao.h"
 #include "platform/error_messages.h"
 #include "platform/services.h"

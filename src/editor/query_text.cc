@@ -1,6 +1,6 @@
 #include "editor/query_text.h"
 
-#include "jet/vb_text.h"
+#include "jet/util/vb_text.h"
 
 
 namespace editor {

@@ -1,8 +1,8 @@
 #include "platform/dao.h"
 
-#include "jet/database.h"
-#include "jet/query.h"
-#include "jet/vb_text.h"
+#include "jet/db/database.h"
+#include "jet/query/query.h"
+#include "jet/util/vb_text.h"
 #include "platform/dao_internal.h"
 
 namespace dao {

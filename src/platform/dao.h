@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "jet/error.h"
+#include "jet/util/error.h"
 
 namespace jet {
 class Database;

@@ -1,5 +1,5 @@
 // DAO's CreateDatabase: a new empty base (the system tables only), then opened like any other.
-#include "jet/create.h"
+#include "jet/write/create.h"
 #include "platform/dao.h"
 
 namespace dao {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "jet/database.h"
+#include "jet/db/database.h"
 #include "platform/dao.h"
 
 namespace dao::internal {

@@ -2,7 +2,7 @@
 // through addNew / setValue / update.
 #include "platform/dao_internal.h"
 
-#include "jet/table_appender.h"
+#include "jet/write/table_appender.h"
 
 namespace dao::internal {
 

@@ -8,7 +8,7 @@
 #include <QStyle>
 #include <algorithm>
 
-#include "jet/error.h"
+#include "jet/util/error.h"
 #include "platform/drive_error.h"
 #include "platform/services.h"
 

@@ -1,7 +1,7 @@
 #include "platform/error_messages.h"
 
 
-#include "jet/error.h"
+#include "jet/util/error.h"
 
 namespace platform {
 

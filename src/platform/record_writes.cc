@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "jet/error.h"
+#include "jet/util/error.h"
 #include "platform/dao.h"
 
 namespace platform {

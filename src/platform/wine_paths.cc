@@ -7,7 +7,7 @@
 #include <QtGlobal>
 #include <algorithm>
 
-#include "jet/error.h"
+#include "jet/util/error.h"
 
 namespace platform {
 

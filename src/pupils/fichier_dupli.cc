@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "jet/error.h"
+#include "jet/util/error.h"
 #include "platform/drive_lists.h"
 #include "platform/services.h"
 #include "pupils/duplication.h"

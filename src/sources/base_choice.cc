@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "jet/error.h"
+#include "jet/util/error.h"
 #include "platform/drive_lists.h"
 
 namespace sources {

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "app/shared_state.h"
-#include "jet/error.h"
+#include "jet/util/error.h"
 #include "platform/dao.h"
 #include "platform/error_messages.h"
 #include "platform/program_folder.h"

@@ -12,7 +12,7 @@
 
 #include "app/extrac.h"
 #include "app/shared_state.h"
-#include "jet/error.h"
+#include "jet/util/error.h"
 #include "platform/drive_lists.h"
 #include "platform/services.h"
 #include "sources/base_choice.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <utility>
 
-#include "jet/error.h"
-#include "jet/vb_text.h"
+#include "jet/util/error.h"
+#include "jet/util/vb_text.h"
 #include "platform/dao.h"
 #include "platform/text_items.h"
 #include "platform/wine_paths.h"

@@ -12,7 +12,7 @@
 #include "app/extrac.h"
 #include "app/shared_state.h"
 #include "editor/flex_grid.h"
-#include "jet/error.h"
+#include "jet/util/error.h"
 #include "platform/drive_lists.h"
 #include "platform/file_error.h"
 #include "platform/services.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "jet/error.h"
+#include "jet/util/error.h"
 #include "platform/dao.h"
 #include "platform/wine_paths.h"
 #include "transfers/be1d_import.h"

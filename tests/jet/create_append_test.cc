@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "jet/create.h"
-#include "jet/database.h"
-#include "jet/error.h"
-#include "jet/index_reader.h"
-#include "jet/table_appender.h"
+#include "jet/db/database.h"
+#include "jet/index/index_reader.h"
+#include "jet/util/error.h"
+#include "jet/write/create.h"
+#include "jet/write/table_appender.h"
 #include "create_support.h"
 #include "support/test_paths.h"
 #include "writer_support.h"

@@ -7,11 +7,11 @@
 
 #include <filesystem>
 
-#include "jet/create.h"
-#include "jet/database.h"
-#include "jet/error.h"
-#include "jet/lock_file.h"
-#include "jet/table_appender.h"
+#include "jet/db/database.h"
+#include "jet/file/lock_file.h"
+#include "jet/util/error.h"
+#include "jet/write/create.h"
+#include "jet/write/table_appender.h"
 #include "support/test_paths.h"
 #include "writer_support.h"
 

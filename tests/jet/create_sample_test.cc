@@ -7,8 +7,8 @@
 #include <set>
 #include <sstream>
 
-#include "jet/database.h"
-#include "jet/index_reader.h"
+#include "jet/db/database.h"
+#include "jet/index/index_reader.h"
 #include "support/test_paths.h"
 
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "jet/create.h"
+#include "jet/write/create.h"
 #include "support/test_paths.h"
 
 namespace createtest {

@@ -13,12 +13,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "jet/create.h"
-#include "jet/database.h"
-#include "jet/error.h"
-#include "jet/index_key.h"
-#include "jet/index_reader.h"
-#include "jet/page_source.h"
+#include "jet/db/database.h"
+#include "jet/file/page_source.h"
+#include "jet/index/index_key.h"
+#include "jet/index/index_reader.h"
+#include "jet/util/error.h"
+#include "jet/write/create.h"
 #include "create_support.h"
 #include "support/test_paths.h"
 

@@ -7,11 +7,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "jet/error.h"
-#include "jet/index_key.h"
-#include "jet/like.h"
-#include "jet/text.h"
-#include "jet/text_key.h"
+#include "jet/index/index_key.h"
+#include "jet/index/text_key.h"
+#include "jet/query/like.h"
+#include "jet/util/error.h"
+#include "jet/util/text.h"
 #include "support/test_paths.h"
 
 namespace {

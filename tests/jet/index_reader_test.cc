@@ -7,14 +7,14 @@
 #include <map>
 #include <set>
 
-#include "jet/data_page.h"
-#include "jet/database.h"
-#include "jet/error.h"
-#include "jet/index_key.h"
-#include "jet/index_reader.h"
-#include "jet/page_source.h"
-#include "jet/row_reader.h"
-#include "jet/text.h"
+#include "jet/db/database.h"
+#include "jet/file/page_source.h"
+#include "jet/index/index_key.h"
+#include "jet/index/index_reader.h"
+#include "jet/table/data_page.h"
+#include "jet/table/row_reader.h"
+#include "jet/util/error.h"
+#include "jet/util/text.h"
 #include "support/test_paths.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <map>
 #include <random>
 
-#include "jet/database.h"
-#include "jet/error.h"
-#include "jet/index_key.h"
-#include "jet/index_reader.h"
-#include "jet/index_writer.h"
-#include "jet/page_store.h"
+#include "jet/db/database.h"
+#include "jet/file/page_store.h"
+#include "jet/index/index_key.h"
+#include "jet/index/index_reader.h"
+#include "jet/index/index_writer.h"
+#include "jet/util/error.h"
 #include "support/test_paths.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <map>
 #include <sstream>
 
-#include "jet/database.h"
-#include "jet/error.h"
-#include "jet/query.h"
-#include "jet/text.h"
-#include "jet/text_key.h"
-#include "jet/vb_text.h"
+#include "jet/db/database.h"
+#include "jet/index/text_key.h"
+#include "jet/query/query.h"
+#include "jet/util/error.h"
+#include "jet/util/text.h"
+#include "jet/util/vb_text.h"
 #include "support/test_paths.h"
 
 namespace jet {

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <random>
 
-#include "jet/error.h"
-#include "jet/like.h"
-#include "jet/sql_eval.h"
-#include "jet/sql_parser.h"
-#include "jet/vb_text.h"
+#include "jet/query/like.h"
+#include "jet/query/sql_eval.h"
+#include "jet/query/sql_parser.h"
+#include "jet/util/error.h"
+#include "jet/util/vb_text.h"
 
 namespace jet {
 namespace {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <tuple>
 
-#include "jet/vb_text.h"
+#include "jet/util/vb_text.h"
 
 namespace jet {
 namespace {

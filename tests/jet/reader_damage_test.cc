@@ -7,9 +7,9 @@
 #include <fstream>
 #include <random>
 
-#include "jet/database.h"
-#include "jet/error.h"
-#include "jet/page_source.h"
+#include "jet/db/database.h"
+#include "jet/file/page_source.h"
+#include "jet/util/error.h"
 #include "support/test_paths.h"
 
 namespace {

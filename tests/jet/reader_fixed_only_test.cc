@@ -1,8 +1,8 @@
 // A table made only of fixed-length columns stores rows without a variable-length section.
 #include <gtest/gtest.h>
 
-#include "jet/create.h"
-#include "jet/database.h"
+#include "jet/db/database.h"
+#include "jet/write/create.h"
 #include "support/test_paths.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Catalog and table-definition facts read from the corpus, checked against what Access wrote.
 #include <gtest/gtest.h>
 
-#include "jet/database.h"
-#include "jet/error.h"
+#include "jet/db/database.h"
+#include "jet/util/error.h"
 #include "support/test_paths.h"
 
 namespace {

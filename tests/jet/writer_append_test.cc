@@ -4,11 +4,11 @@
 
 #include <set>
 
-#include "jet/create.h"
-#include "jet/database.h"
-#include "jet/error.h"
-#include "jet/table_appender.h"
-#include "jet/usage_map.h"
+#include "jet/db/database.h"
+#include "jet/file/usage_map.h"
+#include "jet/util/error.h"
+#include "jet/write/create.h"
+#include "jet/write/table_appender.h"
 #include "support/test_paths.h"
 #include "writer_support.h"
 

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <ctime>
 
-#include "jet/create.h"
-#include "jet/database.h"
-#include "jet/error.h"
-#include "jet/table_appender.h"
-#include "jet/vb_text.h"
+#include "jet/db/database.h"
+#include "jet/util/error.h"
+#include "jet/util/vb_text.h"
+#include "jet/write/create.h"
+#include "jet/write/table_appender.h"
 #include "support/test_paths.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "jet/create.h"
-#include "jet/database.h"
-#include "jet/table_appender.h"
-#include "jet/vb_text.h"
+#include "jet/db/database.h"
+#include "jet/util/vb_text.h"
+#include "jet/write/create.h"
+#include "jet/write/table_appender.h"
 #include "support/test_paths.h"
 #include "writer_support.h"
 

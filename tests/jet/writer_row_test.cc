@@ -5,13 +5,13 @@
 #include <cmath>
 #include <iostream>
 
-#include "jet/data_page_writer.h"
-#include "jet/database.h"
-#include "jet/error.h"
-#include "jet/page_store.h"
-#include "jet/row_reader.h"
-#include "jet/row_writer.h"
-#include "jet/text.h"
+#include "jet/db/database.h"
+#include "jet/file/page_store.h"
+#include "jet/table/data_page_writer.h"
+#include "jet/table/row_reader.h"
+#include "jet/table/row_writer.h"
+#include "jet/util/error.h"
+#include "jet/util/text.h"
 #include "support/test_paths.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "jet/database.h"
-#include "jet/error.h"
-#include "jet/table_appender.h"
+#include "jet/db/database.h"
+#include "jet/util/error.h"
+#include "jet/write/table_appender.h"
 #include "support/test_paths.h"
 #include "writer_support.h"
 

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "jet/bytes.h"
-#include "jet/data_page.h"
-#include "jet/database.h"
-#include "jet/index_key.h"
-#include "jet/index_page.h"
-#include "jet/index_writer.h"
-#include "jet/row_reader.h"
-#include "jet/text.h"
+#include "jet/db/database.h"
+#include "jet/index/index_key.h"
+#include "jet/index/index_page.h"
+#include "jet/index/index_writer.h"
+#include "jet/table/data_page.h"
+#include "jet/table/row_reader.h"
+#include "jet/util/coding.h"
+#include "jet/util/text.h"
 
 namespace writertest {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <fstream>
 
-#include "jet/error.h"
+#include "jet/util/error.h"
 #include "platform/dao.h"
 #include "support/test_paths.h"
 

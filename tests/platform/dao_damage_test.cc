@@ -4,8 +4,8 @@
 #include <QString>
 #include <fstream>
 
-#include "jet/database.h"
-#include "jet/error.h"
+#include "jet/db/database.h"
+#include "jet/util/error.h"
 #include "platform/dao.h"
 #include "support/test_paths.h"
 

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "jet/database.h"
-#include "jet/error.h"
+#include "jet/db/database.h"
+#include "jet/util/error.h"
 #include "platform/dao.h"
 #include "support/test_paths.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "jet/error.h"
+#include "jet/util/error.h"
 #include "support/scripted_services.h"
 #include "support/test_paths.h"
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "jet/error.h"
+#include "jet/util/error.h"
 #include "platform/drive_error.h"
 #include "support/scripted_services.h"
 #include "support/test_paths.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "jet/create.h"
+#include "jet/write/create.h"
 #include "platform/dao.h"
 #include "support/test_paths.h"
 

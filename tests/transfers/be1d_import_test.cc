@@ -7,7 +7,7 @@
 
 #include <map>
 
-#include "jet/error.h"
+#include "jet/util/error.h"
 #include "platform/file_error.h"
 #include "support/scripted_services.h"
 #include "transfers/fixtures.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/shared_state.h"
-#include "jet/create.h"
+#include "jet/write/create.h"
 #include "support/test_paths.h"
 
 namespace transfers::testing {

@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "jet/error.h"
+#include "jet/util/error.h"
 #include "transfers/be1d_import.h"
 #include "transfers/fixtures.h"
 

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "jet/error.h"
+#include "jet/util/error.h"
 #include "transfers/fixtures.h"
 
 namespace transfers {

@@ -10,7 +10,7 @@
 #include "app/extrac.h"
 #include "app/shared_state.h"
 #include "app/window_registry.h"
-#include "jet/create.h"
+#include "jet/write/create.h"
 #include "support/scripted_services.h"
 #include "support/test_paths.h"
 

@@ -21,7 +21,7 @@
 #include "app/shared_state.h"
 #include "app/window_registry.h"
 #include "editor/mod_nom_base.h"
-#include "jet/create.h"
+#include "jet/write/create.h"
 #include "platform/program_folder.h"
 #include "support/scripted_services.h"
 #include "support/test_paths.h"

@@ -21,10 +21,10 @@
 
 #include "command.h"
 #include "csv_in.h"
-#include "jet/error.h"
-#include "jet/index_writer.h"
-#include "jet/table_appender.h"
-#include "jet/text.h"
+#include "jet/index/index_writer.h"
+#include "jet/util/error.h"
+#include "jet/util/text.h"
+#include "jet/write/table_appender.h"
 
 namespace {
 

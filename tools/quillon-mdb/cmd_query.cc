@@ -5,8 +5,8 @@
 
 #include "command.h"
 #include "csv_out.h"
-#include "jet/database.h"
-#include "jet/query.h"
+#include "jet/db/database.h"
+#include "jet/query/query.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "command.h"
 #include "csv_out.h"
-#include "jet/database.h"
-#include "jet/error.h"
+#include "jet/db/database.h"
+#include "jet/util/error.h"
 
 namespace {
 

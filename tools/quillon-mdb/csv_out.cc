@@ -1,6 +1,6 @@
 #include "csv_out.h"
 
-#include "jet/vb_text.h"
+#include "jet/util/vb_text.h"
 
 #include <charconv>
 #include <cmath>

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "jet/table_def.h"
-#include "jet/value.h"
+#include "jet/table/table_def.h"
+#include "jet/util/value.h"
 
 // One value in its CSV text form, not yet quoted.
 std::string csvText(const jet::Value& v);

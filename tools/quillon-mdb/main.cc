@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "command.h"
-#include "jet/error.h"
+#include "jet/util/error.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "jet/error.h"
+#include "jet/util/error.h"
 
 namespace sample {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "jet/create.h"
+#include "jet/write/create.h"
 
 namespace sample {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "jet/create.h"
-#include "jet/text.h"
+#include "jet/util/text.h"
+#include "jet/write/create.h"
 #include "sample_bases.h"
 
 namespace sample {

@@ -1,0 +1,179 @@
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "jet/file/durable_file.h"
+#include "jet/file/page_source.h"
+#include "jet/util/coding.h"
+#include "jet/util/error.h"
+
+namespace jet {
+namespace {
+
+namespace fs = std::filesystem;
+
+// RC4 keystream of the fixed header key C7 DA 39 6B, as long as the longest masked area.
+std::array<uint8_t, 128> headerKeystream() {
+  const uint8_t key[4] = {0xC7, 0xDA, 0x39, 0x6B};
+  std::array<uint8_t, 256> s;
+  for (int i = 0; i < 256; ++i) s[i] = uint8_t(i);
+  for (int i = 0, j = 0; i < 256; ++i) {
+    j = (j + s[i] + key[i % 4]) & 0xFF;
+    std::swap(s[i], s[j]);
+  }
+  std::array<uint8_t, 128> out;
+  for (int n = 0, i = 0, j = 0; n < 128; ++n) {
+    i = (i + 1) & 0xFF;
+    j = (j + s[i]) & 0xFF;
+    std::swap(s[i], s[j]);
+    out[n] = s[(s[i] + s[j]) & 0xFF];
+  }
+  return out;
+}
+
+std::string inQuotes(const std::string& name) { return "« " + name + " »"; }
+
+}  // namespace
+
+void toggleHeaderMask(std::span<uint8_t> page0, const Format& format) {
+  static const std::array<uint8_t, 128> keystream = headerKeystream();
+  for (uint32_t i = 0; i < format.maskLength; ++i) page0[Format::kOffsetMaskStart + i] ^= keystream[i];
+}
+
+Header readHeader(std::span<const uint8_t> raw, const std::string& baseName) {
+  static const char kEngine[] = "Standard Jet DB";
+  const auto notBase = [&] {
+    return Error(kNotDatabase, "Le fichier " + inQuotes(baseName) +
+                                   " n'est pas une base de données Access reconnue.");
+  };
+  static const char kAceEngine[] = "Standard ACE DB";
+  if (raw.size() < Format::kOffsetMaskStart + 128 || raw[0] != 0) throw notBase();
+  const bool jet = std::memcmp(raw.data() + Format::kOffsetEngineName, kEngine, sizeof kEngine) == 0;
+  const bool ace = std::memcmp(raw.data() + Format::kOffsetEngineName, kAceEngine, sizeof kAceEngine) == 0;
+  if (!jet && !ace) throw notBase();
+  uint32_t versionByte = u32(raw.data() + Format::kOffsetVersion);
+  if (ace || versionByte > 1)
+    throw Error(kNotDatabase, "Le fichier " + inQuotes(baseName) +
+                                  " est une base Access 2007 ou plus récente (ACCDB), que Quillon ne lit pas.");
+  Header h;
+  h.version = versionByte == 0 ? Version::Jet3 : Version::Jet4;
+  const Format& f = formatFor(h.version);
+  std::array<uint8_t, Format::kOffsetMaskStart + 128> page;
+  std::memcpy(page.data(), raw.data(), page.size());
+  toggleHeaderMask(page, f);
+  h.codePage = u16(&page[Format::kOffsetCodePage]);
+  h.databaseKey = u32(&page[Format::kOffsetDbKey]);
+  h.sortOrder = u16(&page[f.offsetSortOrder]);
+  if (h.version == Version::Jet4) h.sortVersion = page[f.offsetSortVersion];
+  // Jet 4 further masks the password with the integer part of the creation date.
+  std::array<uint8_t, 4> dateMask{};
+  if (h.version == Version::Jet4) {
+    double created = f64(&page[f.offsetCreationDate]);
+    if (std::isfinite(created) && std::fabs(created) < 2147483647.0) {
+      uint32_t m = uint32_t(int32_t(created));
+      for (int i = 0; i < 4; ++i) dateMask[i] = uint8_t(m >> (8 * i));
+    }
+  }
+  for (uint32_t i = 0; i < f.passwordLength; ++i)
+    if ((page[Format::kOffsetPassword + i] ^ dateMask[i % 4]) != 0) h.hasPassword = true;
+  return h;
+}
+
+std::unique_ptr<FilePageSource> FilePageSource::open(const std::string& path) {
+  const fs::path p(path);
+  const std::string name = p.filename().string();
+  std::error_code ec;
+  if (path.empty() || name.empty() || fs::is_directory(p, ec))
+    throw Error(kInvalidFileName, "« " + path + " » n'est pas un nom de fichier valide.");
+  if (p.has_parent_path() && !fs::is_directory(p.parent_path(), ec))
+    throw Error(kPathNotFound, "Le dossier « " + p.parent_path().string() + " » n'existe pas.");
+  if (!fs::exists(p, ec))
+    throw Error(kFileNotFound, "Le fichier « " + path + " » est introuvable.");
+  requireRegularFile(path, name);
+
+  auto src = std::unique_ptr<FilePageSource>(new FilePageSource);
+  src->path_ = path;
+  src->baseName_ = name;
+  src->file_.reset(std::fopen(path.c_str(), "rb"));
+  if (!src->file_) throw Error(kCannotOpen, "Impossible d'ouvrir le fichier " + inQuotes(name) + ".");
+  std::setvbuf(src->file_.get(), nullptr, _IONBF, 0);
+  const uintmax_t size = fs::file_size(p, ec);
+  if (ec) throw Error(kDiskIo, "Impossible de lire le fichier " + inQuotes(name) + ".");
+  if (size > (uintmax_t(1) << 32) * 4096)
+    throw Error(kNotDatabase, "Le fichier " + inQuotes(name) + " est trop grand pour être une base Access.");
+  std::vector<uint8_t> head(std::min<uintmax_t>(size, 4096));
+  if (!head.empty() && std::fread(head.data(), 1, head.size(), src->file_.get()) != head.size())
+    throw Error(kDiskIo, "Impossible de lire le fichier " + inQuotes(name) + ".");
+  src->check(head, size);
+  // Pages are read when first asked for: a table's export touches only its own pages.
+  src->size_ = size_t(size);
+  src->data_ = std::make_unique_for_overwrite<uint8_t[]>(src->size_);
+  src->loaded_.assign(src->pageCount_, false);
+  std::memcpy(src->data_.get(), head.data(), src->format_->pageSize);
+  src->loaded_[0] = true;
+  toggleHeaderMask({src->data_.get(), src->format_->pageSize}, *src->format_);
+  return src;
+}
+
+std::unique_ptr<FilePageSource> FilePageSource::fromBytes(const std::string& path, std::vector<uint8_t> bytes) {
+  auto src = std::unique_ptr<FilePageSource>(new FilePageSource);
+  src->path_ = path;
+  src->baseName_ = fs::path(path).filename().string();
+  src->check(bytes, bytes.size());
+  src->size_ = bytes.size();
+  src->data_ = std::make_unique_for_overwrite<uint8_t[]>(src->size_);
+  std::memcpy(src->data_.get(), bytes.data(), src->size_);
+  src->loaded_.assign(src->pageCount_, true);
+  toggleHeaderMask({src->data_.get(), src->format_->pageSize}, *src->format_);
+  return src;
+}
+
+void FilePageSource::check(std::span<const uint8_t> head, uint64_t size) {
+  const std::string& name = baseName_;
+  try {
+    checkHeader(head, size);
+  } catch (const Error& e) {
+    if (!e.base().empty()) throw;
+    throw Error(e.number(), e.what(), aboutBase(name));
+  }
+}
+
+void FilePageSource::checkHeader(std::span<const uint8_t> head, uint64_t size) {
+  const std::string& name = baseName_;
+  header_ = readHeader(head, name);
+  format_ = &formatFor(header_.version);
+  const uint32_t ps = format_->pageSize;
+  if (size < 3 * ps || size % ps != 0)
+    throw Error(kCorrupt, "La base " + inQuotes(name) + " est endommagée : le fichier est tronqué (" +
+                              std::to_string(size) + " octets, pas un nombre entier de pages).");
+  if (header_.hasPassword)
+    throw Error(kNotValidPassword, "La base " + inQuotes(name) +
+                                       " est protégée par un mot de passe de base de données.");
+  if (header_.databaseKey != 0)
+    throw Error(kCorrupt, "La base " + inQuotes(name) +
+                              " est chiffrée ; Quillon ne lit pas les bases chiffrées.");
+  pageCount_ = uint32_t(size / ps);
+}
+
+std::span<const uint8_t> FilePageSource::page(uint32_t n) {
+  if (n >= pageCount_)
+    throw Error(kCorrupt,
+                "La base " + inQuotes(baseName_) + " est endommagée : la page " + std::to_string(n) +
+                    " est au-delà de la fin du fichier (" + std::to_string(pageCount_) + " pages).",
+                aboutBase(baseName_, n));
+  const uint32_t ps = format_->pageSize;
+  uint8_t* at = data_.get() + size_t(n) * ps;
+  if (!loaded_[n]) {
+    if (std::fseek(file_.get(), long(size_t(n) * ps), SEEK_SET) != 0 || std::fread(at, 1, ps, file_.get()) != ps)
+      throw Error(kDiskIo, "Impossible de lire la page " + std::to_string(n) + " de la base " + inQuotes(baseName_) + ".",
+                  aboutBase(baseName_, n));
+    loaded_[n] = true;
+  }
+  return std::span<const uint8_t>(at, ps);
+}
+
+}  // namespace jet

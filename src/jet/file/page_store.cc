@@ -1,0 +1,245 @@
+#include "jet/file/page_store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "jet/util/error.h"
+
+namespace fs = std::filesystem;
+
+namespace jet {
+
+namespace {
+
+std::string guillemets(const std::string& name) { return "« " + name + " »"; }
+
+[[noreturn]] void ioFail(const std::string& base, const std::string& what, int err) {
+  std::string msg = "Base " + guillemets(base) + " : " + what;
+  if (err == ENOSPC || err == EDQUOT)
+    msg += " (disque plein) ; la base n'a pas été modifiée.";
+  else
+    msg += std::string(" (") + std::strerror(err) + ") ; la base n'a pas été modifiée.";
+  throw Error(kDiskIo, msg, aboutBase(base));
+}
+
+int64_t mtimeNs(const struct stat& st) {
+  return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// A file descriptor closed on every path out.
+struct Fd {
+  int fd = -1;
+  explicit Fd(int f) : fd(f) {}
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+};
+
+}  // namespace
+
+std::unique_ptr<PageStore> PageStore::open(const std::string& path, FaultPlan* faults) {
+  std::unique_ptr<PageStore> s(new PageStore);
+  s->faults_ = faults;
+  const fs::path given(path);
+  s->baseName_ = given.filename().string();
+  const ErrorContext named = aboutBase(s->baseName_);
+  if (path.empty() || s->baseName_.empty())
+    throw Error(kInvalidFileName, "« " + path + " » n'est pas un nom de fichier valide.", named);
+  std::error_code ec;
+  const fs::path folder = given.has_parent_path() ? given.parent_path() : fs::path(".");
+  if (!fs::is_directory(folder, ec))
+    throw Error(kPathNotFound, "Le dossier de la base " + guillemets(path) + " n'existe pas.", named);
+  if (fs::is_directory(given, ec))
+    throw Error(kInvalidFileName, guillemets(path) + " est un dossier, pas une base.", named);
+  if (!fs::exists(given, ec))
+    throw Error(kFileNotFound, "La base " + guillemets(path) + " est introuvable.", named);
+  requireRegularFile(path, s->baseName_);
+  // Write through symbolic links: the rename replaces the file they lead to.
+  s->path_ = fs::canonical(given, ec).string();
+  if (ec) s->path_ = path;
+
+  // Read-only: Windows' read-only attribute is the absence of every write bit; the folder
+  // must take the new file and the lock file.
+  struct stat st {};
+  if (::stat(s->path_.c_str(), &st) != 0)
+    throw Error(kFileNotFound, "La base " + guillemets(path) + " est introuvable.", named);
+  const std::string dir = fs::path(s->path_).parent_path().string();
+  struct stat dst {};
+  if ((st.st_mode & 0222) == 0 || ::access(s->path_.c_str(), W_OK) != 0)
+    throw Error(kCannotOpen, "La base " + guillemets(s->baseName_) + " est en lecture seule : elle n'a pas été modifiée.",
+                named);
+  if (::stat(dir.c_str(), &dst) != 0 || (dst.st_mode & 0222) == 0 || ::access(dir.c_str(), W_OK | X_OK) != 0)
+    throw Error(kCannotOpen, "Le dossier de la base " + guillemets(s->baseName_) +
+                                 " est en lecture seule : la base n'a pas été modifiée.", named);
+  // The rename of a commit gives the base a new inode: its other names would keep the old
+  // content, and the school would have two bases where it had one.
+  if (st.st_nlink > 1)
+    throw Error(kCannotOpen, "La base " + guillemets(s->baseName_) + " a plusieurs noms (liens physiques) : " +
+                                 "Quillon n'y écrit pas, pour ne pas la séparer en deux bases différentes. "
+                                 "Faites-en une copie sous un seul nom, puis ajoutez les fiches à cette copie.",
+                named);
+
+  s->lock_ = std::make_unique<BaseLock>(s->path_, s->baseName_);
+  s->readBase();
+  // Temporary files of a writer that died before its rename: nobody else can own them now.
+  sweepTemporaryFiles(s->path_);
+  return s;
+}
+
+PageStore::~PageStore() = default;
+
+void PageStore::readBase() {
+  Fd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.fd < 0)
+    throw Error(kCannotOpen, "La base " + guillemets(baseName_) + " ne peut pas être ouverte : " + std::strerror(errno) + ".",
+                aboutBase(baseName_));
+  // Jet under Wine keeps byte-range locks on the base itself while it has it open.
+  struct flock probe {};
+  probe.l_type = F_WRLCK;
+  probe.l_whence = SEEK_SET;
+  if (::fcntl(fd.fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK)
+    throw Error(kFileInUse, "La base « " + baseName_ + " » est ouverte par un autre programme.", aboutBase(baseName_));
+  struct stat st {};
+  if (::fstat(fd.fd, &st) != 0) ioFail(baseName_, "lecture impossible", errno);
+  bytes_.resize(static_cast<size_t>(st.st_size));
+  size_t done = 0;
+  while (done < bytes_.size()) {
+    const ssize_t n = ::read(fd.fd, bytes_.data() + done, bytes_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ioFail(baseName_, "lecture impossible", n < 0 ? errno : EIO);
+    done += static_cast<size_t>(n);
+  }
+  dev_ = st.st_dev;
+  ino_ = st.st_ino;
+  size_ = st.st_size;
+  mtimeNs_ = mtimeNs(st);
+
+  header_ = readHeader(bytes_, baseName_);
+  format_ = &formatFor(header_.version);
+  if (header_.hasPassword)
+    throw Error(kNotValidPassword, "La base " + guillemets(baseName_) + " est protégée par un mot de passe.", aboutBase(baseName_));
+  if (header_.databaseKey != 0)
+    throw Error(kCorrupt, "La base " + guillemets(baseName_) + " est chiffrée : elle ne peut pas être modifiée.", aboutBase(baseName_));
+  if (bytes_.size() % format_->pageSize != 0 || bytes_.size() < 3u * format_->pageSize)
+    throw Error(kCorrupt, "La base " + guillemets(baseName_) + " est endommagée (taille incohérente).", aboutBase(baseName_));
+  basePages_ = pageCount_ = static_cast<uint32_t>(bytes_.size() / format_->pageSize);
+  page0_.assign(bytes_.begin(), bytes_.begin() + format_->pageSize);
+  toggleHeaderMask(page0_, *format_);
+}
+
+std::span<const uint8_t> PageStore::page(uint32_t n) {
+  if (n >= pageCount_)
+    throw Error(kCorrupt, "Base " + guillemets(baseName_) + " endommagée : la page " + std::to_string(n) +
+                              " est au-delà de la fin du fichier.",
+                aboutBase(baseName_, n));
+  if (n == 0) return page0_;
+  if (auto it = changed_.find(n); it != changed_.end()) return it->second;
+  return {bytes_.data() + static_cast<size_t>(n) * format_->pageSize, format_->pageSize};
+}
+
+std::span<uint8_t> PageStore::writablePage(uint32_t n) {
+  if (n == 0 || n >= pageCount_)
+    throw Error(kCorrupt, "Base " + guillemets(baseName_) + " : écriture refusée sur la page " + std::to_string(n) + ".",
+                aboutBase(baseName_, n));
+  auto it = changed_.find(n);
+  if (undo_ && n < undo_->pageCount && !undo_->before.count(n)) {
+    if (it == changed_.end())
+      undo_->before.emplace(n, std::nullopt);
+    else
+      undo_->before.emplace(n, it->second);
+  }
+  if (it == changed_.end()) {
+    const auto src = page(n);
+    it = changed_.emplace(n, std::vector<uint8_t>(src.begin(), src.end())).first;
+  }
+  return it->second;
+}
+
+uint32_t PageStore::appendPage() {
+  const uint32_t n = pageCount_++;
+  changed_.emplace(n, std::vector<uint8_t>(format_->pageSize, 0));
+  return n;
+}
+
+void PageStore::rollback() {
+  changed_.clear();
+  pageCount_ = basePages_;
+  undo_.reset();
+}
+
+void PageStore::mark() { undo_ = Undo{pageCount_, {}}; }
+
+void PageStore::dropMark() { undo_.reset(); }
+
+void PageStore::undoToMark() {
+  if (!undo_) return;
+  for (auto& [n, old] : undo_->before) {
+    if (old)
+      changed_[n] = std::move(*old);
+    else
+      changed_.erase(n);
+  }
+  changed_.erase(changed_.lower_bound(undo_->pageCount), changed_.end());
+  pageCount_ = undo_->pageCount;
+  undo_.reset();
+}
+
+void PageStore::commit() {
+  undo_.reset();
+  if (changed_.empty()) return;
+  // Access (or any program that ignores the lock file) may have written the base meanwhile:
+  // replacing it would silently lose that work.
+  struct stat now {};
+  if (::stat(path_.c_str(), &now) != 0 || now.st_dev != dev_ || now.st_ino != ino_ || now.st_size != size_ ||
+      mtimeNs(now) != mtimeNs_)
+    throw Error(kFileInUse, "La base " + guillemets(baseName_) +
+                                " a été modifiée par un autre programme pendant l'écriture : rien n'a été enregistré.", aboutBase(baseName_));
+
+  DurableFile out(path_, Placement::Replace, "Base " + guillemets(baseName_), "la base n'a pas été modifiée", faults_);
+  // Runs of pages written in chunks; the masked header page is copied as it is on disk.
+  const uint32_t ps = format_->pageSize;
+  constexpr uint32_t kChunkPages = 16;
+  std::vector<uint8_t> chunk;
+  chunk.reserve(static_cast<size_t>(kChunkPages) * ps);
+  for (uint32_t first = 0; first < pageCount_; first += kChunkPages) {
+    chunk.clear();
+    const uint32_t last = std::min(pageCount_, first + kChunkPages);
+    for (uint32_t p = first; p < last; ++p) {
+      if (auto it = changed_.find(p); it != changed_.end())
+        chunk.insert(chunk.end(), it->second.begin(), it->second.end());
+      else
+        chunk.insert(chunk.end(), bytes_.begin() + static_cast<size_t>(p) * ps,
+                     bytes_.begin() + static_cast<size_t>(p + 1) * ps);
+    }
+    out.write(chunk);
+  }
+  // The new file keeps the base's permissions (and its owner, when we may set it).
+  struct stat orig {};
+  if (::stat(path_.c_str(), &orig) == 0) out.setMode(orig.st_mode, orig.st_uid, orig.st_gid);
+  const DurableFile::Placed placed = out.place();
+
+  // The committed state becomes the new base of the store.
+  const size_t newSize = static_cast<size_t>(pageCount_) * ps;
+  bytes_.resize(newSize);
+  for (auto& [p, data] : changed_)
+    if (p != 0) std::copy(data.begin(), data.end(), bytes_.begin() + static_cast<size_t>(p) * ps);
+  changed_.clear();
+  basePages_ = pageCount_;
+  dev_ = placed.status.st_dev;
+  ino_ = placed.status.st_ino;
+  size_ = placed.status.st_size;
+  mtimeNs_ = mtimeNs(placed.status);
+  if (!placed.folderSynced)
+    throw Error(kDiskIo, "Base " + guillemets(baseName_) +
+                             " : les enregistrements sont écrits mais le dossier n'a pas pu être synchronisé.", aboutBase(baseName_));
+}
+
+}  // namespace jet
