@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the index walker as the pages of a base: the first byte chooses the
 // version, the rest are pages, page 1 is the root. Every walk must end in entries or a
-// jet::Error, never in a crash, a hang or an unbounded allocation. Built with the reader's
-// target (QUILLON_FUZZ=ON): build-fuzz/bin/index_fuzz -max_total_time=60 DIR, seeds being a
-// version byte followed by a base whose page 1 is replaced by an index root page.
+// jet::Error, never in a crash, a hang or an unbounded allocation. `scripts/fuzz SECONDS index`
+// builds it and runs it on seeds made from the corpus bases: a version byte followed by a base
+// whose page 1 is replaced by an index root page.
 #include <cstddef>
 #include <cstdint>
 #include <span>
