@@ -105,20 +105,20 @@ void jet4TextIndex50000(benchmark::State& state) {
     state.PauseTiming();
     testsupport::TempDir dir;
     const auto base = dir.path() / "liste.mdb";
-    jet::TableSpec request;
+    jet::NewTable request;
     request.name = "liste";
     for (const char* n : {"nom", "ville"}) {
-      jet::ColumnSpec c;
+      jet::NewColumn c;
       c.name = n;
       c.type = jet::ColumnType::Text;
       c.size = 60;
       request.columns.push_back(c);
     }
-    jet::ColumnSpec num;
+    jet::NewColumn num;
     num.name = "numero";
     num.type = jet::ColumnType::Long;
     request.columns.push_back(num);
-    jet::IndexSpec ix;
+    jet::NewIndex ix;
     ix.name = "nom";
     ix.columns = {{"nom", true}};
     request.indexes = {ix};

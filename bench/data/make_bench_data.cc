@@ -17,11 +17,11 @@
 
 namespace {
 
-jet::TableSpec layout() {
-  jet::TableSpec t;
+jet::NewTable layout() {
+  jet::NewTable t;
   t.name = "eleves";
   auto column = [&](const char* name, jet::ColumnType type, uint16_t size = 0) {
-    jet::ColumnSpec c;
+    jet::NewColumn c;
     c.name = name;
     c.type = type;
     c.size = size;
@@ -36,11 +36,11 @@ jet::TableSpec layout() {
   column("present", jet::ColumnType::Boolean);
   column("frais", jet::ColumnType::Currency);
   column("remarque", jet::ColumnType::Memo);
-  jet::IndexSpec key;
+  jet::NewIndex key;
   key.name = "PrimaryKey";
   key.columns = {{"numero", true}};
   key.primary = true;
-  jet::IndexSpec name;
+  jet::NewIndex name;
   name.name = "nom";
   name.columns = {{"nom", true}};
   t.indexes = {key, name};
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     if (!csv.flush()) throw std::runtime_error("cannot write " + dir + "/append.csv");
     jet::createDatabase(dir + "/append.mdb", jet::Version::Jet4, {layout()});
 
-    jet::TableSpec full = layout();
+    jet::NewTable full = layout();
     std::mt19937 rng2(7);
     for (long k = 0; k < 200000; ++k) full.rows.push_back(row(rowFields(rng2, k)));
     jet::createDatabase(dir + "/export.mdb", jet::Version::Jet4, {full});

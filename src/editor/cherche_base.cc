@@ -18,6 +18,7 @@
 #include "jet/util/error.h"
 #include "platform/dao.h"
 #include "platform/error_messages.h"
+#include "platform/named.h"
 #include "platform/services.h"
 #include "platform/wine_paths.h"
 
@@ -25,15 +26,11 @@ namespace editor {
 
 namespace {
 
+using platform::named;
+
 const QString kCaption = QStringLiteral("Recherche d'une base");
 // The attribute bits by which the engine marks its own tables and hidden system objects.
 constexpr quint32 kSystemObject = 0x80000002u;
-
-template <class W>
-W* named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 std::unique_ptr<dao::Database> openBase(const QString& path) {
   return dao::Database::open(platform::resolveDosPath(path));

@@ -274,6 +274,17 @@ void handleDriveNotReady(DriveList& drive, const FolderList& folder) {
   drive.showDriveOf(folder.Path());
 }
 
+bool listFolderFiles(DriveList& drive, FolderList& folder, FileList& files) {
+  try {
+    files.setPath(folder.Path());
+    return true;
+  } catch (const jet::Error& e) {
+    if (e.number() != kDriveNotReady) throw;
+    handleDriveNotReady(drive, folder);
+    return false;
+  }
+}
+
 void pairDriveAndFolder(DriveList* drive, FolderList* folder) {
   QObject::connect(drive, &DriveList::Change, folder, [drive, folder] {
     try {

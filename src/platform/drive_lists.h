@@ -124,4 +124,8 @@ void handleDriveNotReady(DriveList& drive, const FolderList& folder);
 // drive, else to the drive's root), with the drive-not-ready handling above.
 void pairDriveAndFolder(DriveList* drive, FolderList* folder);
 
+// Shows in `files` the files of the folder `folder` shows; false, after the drive-not-ready
+// handling above, when that folder cannot be read.
+bool listFolderFiles(DriveList& drive, FolderList& folder, FileList& files);
+
 }  // namespace platform

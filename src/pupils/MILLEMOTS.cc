@@ -57,13 +57,7 @@ MILLEMOTS::MILLEMOTS(QWidget* parent) : app::Window(parent) {
 void MILLEMOTS::onLoad() { picker->fillFromActiveBase(); }
 
 void MILLEMOTS::folderChanged() {
-  try {
-    File1->setPath(Dir1->Path());
-  } catch (const jet::Error& e) {
-    if (e.number() != platform::kDriveNotReady) throw;
-    platform::handleDriveNotReady(*Drive1, *Dir1);
-    return;
-  }
+  if (!platform::listFolderFiles(*Drive1, *Dir1, *File1)) return;
   const int count = File1->ListCount();
   const QString stem = nextGroupStem(count > 0 ? File1->List(count - 1) : QString());
   Text1->setText(stem);

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "jet/util/error.h"
 #include "platform/drive_lists.h"
 #include "platform/services.h"
 #include "pupils/duplication.h"
@@ -76,12 +75,7 @@ void fichier_dupli::onLoad() { picker->fillFromActiveBase(); }
 
 void fichier_dupli::listFiles() {
   if (Dir1->Path().isEmpty()) return;
-  try {
-    File1->setPath(Dir1->Path());
-  } catch (const jet::Error& e) {
-    if (e.number() != platform::kDriveNotReady) throw;
-    platform::handleDriveNotReady(*Drive1, *Dir1);
-  }
+  platform::listFolderFiles(*Drive1, *Dir1, *File1);
 }
 
 void fichier_dupli::chooseFile() {

@@ -1,22 +1,18 @@
 #include "sources/base_choice.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "jet/util/error.h"
 #include "platform/drive_lists.h"
+#include "platform/named.h"
+#include "platform/services.h"
 
 namespace sources {
 
-namespace {
-template <class W>
-W* named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromUtf8(name));
-  return widget;
-}
-}  // namespace
+using platform::named;
 
 BaseChoiceFrame::BaseChoiceFrame(const BaseChoiceLook& look, QWidget* parent) : QGroupBox(look.caption, parent) {
   setObjectName(QStringLiteral("Frame4"));
@@ -30,14 +26,7 @@ BaseChoiceFrame::BaseChoiceFrame(const BaseChoiceLook& look, QWidget* parent) : 
   Text4 = named(new QLineEdit(look.tableDefault, this), "Text4");
   lancer_export = named(new QPushButton(QStringLiteral("Lancer l'exportation"), this), "lancer_export");
   platform::pairDriveAndFolder(Drive2, Dir2);
-  connect(Dir2, &platform::FolderList::Change, this, [this] {
-    try {
-      File2->setPath(Dir2->Path());
-    } catch (const jet::Error& e) {
-      if (e.number() != platform::kDriveNotReady) throw;
-      platform::handleDriveNotReady(*Drive2, *Dir2);
-    }
-  });
+  connect(Dir2, &platform::FolderList::Change, this, [this] { platform::listFolderFiles(*Drive2, *Dir2, *File2); });
   connect(File2, &platform::FileList::Click, this, [this] { Text3->setText(chosenBase()); });
 
   auto* grid = new QGridLayout(this);
@@ -63,5 +52,12 @@ BaseChoiceFrame::BaseChoiceFrame(const BaseChoiceLook& look, QWidget* parent) : 
 }
 
 QString BaseChoiceFrame::chosenBase() const { return File2->Path() + u'/' + File2->FileName(); }
+
+bool mayPlaceNewBase(const QString& path, const QString& caption) {
+  return !QFileInfo::exists(path) ||
+         platform::services().messageBox(
+             QStringLiteral("Le fichier %1 existe déjà.\nVoulez-vous le remplacer par la nouvelle base ?").arg(path),
+             caption, platform::Buttons::YesNoDefaultNo, platform::Icon::Exclamation) == platform::kYes;
+}
 
 }  // namespace sources

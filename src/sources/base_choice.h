@@ -47,4 +47,8 @@ class BaseChoiceFrame : public QGroupBox {
   QString chosenBase() const;
 };
 
+// Before a list window makes a new base at `path`: true when nothing is there, or when the
+// user agrees to replace the file (the question defaults to No).
+bool mayPlaceNewBase(const QString& path, const QString& caption);
+
 }  // namespace sources

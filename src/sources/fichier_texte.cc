@@ -1,7 +1,6 @@
 #include "sources/fichier_texte.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,9 +16,9 @@
 #include "app/extrac.h"
 #include "app/shared_state.h"
 #include "editor/flex_grid.h"
-#include "jet/util/error.h"
 #include "platform/drive_lists.h"
 #include "platform/file_error.h"
+#include "platform/named.h"
 #include "platform/services.h"
 #include "sources/base_choice.h"
 #include "sources/list_base.h"
@@ -29,13 +28,9 @@ namespace sources {
 
 namespace {
 
-const QString kCaption = QStringLiteral("Liste à partir d'un fichier texte");
+using platform::named;
 
-template <class W>
-W* named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromUtf8(name));
-  return widget;
-}
+const QString kCaption = QStringLiteral("Liste à partir d'un fichier texte");
 
 void tell(const QString& text, platform::Icon icon = platform::Icon::None) {
   platform::services().messageBox(text, {}, platform::Buttons::Ok, icon);
@@ -148,12 +143,7 @@ void Fichier_texte::showEvent(QShowEvent* event) {
 }
 
 void Fichier_texte::folderChanged() {
-  try {
-    File1->setPath(Dir1->Path());
-  } catch (const jet::Error& e) {
-    if (e.number() != platform::kDriveNotReady) throw;
-    platform::handleDriveNotReady(*Drive1, *Dir1);
-  }
+  platform::listFolderFiles(*Drive1, *Dir1, *File1);
   listPath = File1->FileName();
   Text1->setText(listPath);
 }
@@ -215,11 +205,7 @@ void Fichier_texte::createBase() {
     return;
   }
   const QString targetBase = newBaseName(listPath);
-  if (QFileInfo::exists(targetBase) &&
-      platform::services().messageBox(
-          QStringLiteral("Le fichier %1 existe déjà.\nVoulez-vous le remplacer par la nouvelle base ?").arg(targetBase),
-          kCaption, platform::Buttons::YesNoDefaultNo, platform::Icon::Exclamation) != platform::kYes)
-    return;
+  if (!mayPlaceNewBase(targetBase, kCaption)) return;
   Frame4->Text3->setText(targetBase);
   const WriteOutcome outcome = createListBase(targetBase);
   if (!outcome.complete) {

@@ -1,7 +1,6 @@
 #include "sources/liste_fichiers.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,8 +11,8 @@
 
 #include "app/extrac.h"
 #include "app/shared_state.h"
-#include "jet/util/error.h"
 #include "platform/drive_lists.h"
+#include "platform/named.h"
 #include "platform/services.h"
 #include "sources/base_choice.h"
 #include "sources/list_base.h"
@@ -23,13 +22,9 @@ namespace sources {
 
 namespace {
 
-const QString kCaption = QStringLiteral("Liste des fichiers d'un Dossier");
+using platform::named;
 
-template <class W>
-W* named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromUtf8(name));
-  return widget;
-}
+const QString kCaption = QStringLiteral("Liste des fichiers d'un Dossier");
 
 void tell(const QString& text, platform::Icon icon = platform::Icon::None) {
   platform::services().messageBox(text, {}, platform::Buttons::Ok, icon);
@@ -109,13 +104,7 @@ liste_fichiers::liste_fichiers(QWidget* parent) : app::Window(parent) {
 void liste_fichiers::onLoad() { destFolder = Dir3->Path(); }
 
 void liste_fichiers::fillList() {
-  try {
-    File1->setPath(Dir1->Path());
-  } catch (const jet::Error& e) {
-    if (e.number() != platform::kDriveNotReady) throw;
-    platform::handleDriveNotReady(*Drive1, *Dir1);
-    return;
-  }
+  if (!platform::listFolderFiles(*Drive1, *Dir1, *File1)) return;
   QStringList names;
   for (int i = 0; i < File1->ListCount(); ++i) names << File1->List(i);
   const ListLoad loaded = loadNameList(names);
@@ -132,11 +121,7 @@ void liste_fichiers::createBase() {
   }
   const QString name = newBaseName(Text1->text());
   const QString targetBase = QDir(destFolder).filePath(name);
-  if (QFileInfo::exists(targetBase) &&
-      platform::services().messageBox(
-          QStringLiteral("Le fichier %1 existe déjà.\nVoulez-vous le remplacer par la nouvelle base ?").arg(targetBase),
-          kCaption, platform::Buttons::YesNoDefaultNo, platform::Icon::Exclamation) != platform::kYes)
-    return;
+  if (!mayPlaceNewBase(targetBase, kCaption)) return;
   Frame4->Text3->setText(name);
   Text2->setText(targetBase);
   const WriteOutcome outcome = createListBase(targetBase);

@@ -15,6 +15,7 @@
 #include "jet/util/error.h"
 #include "platform/drive_lists.h"
 #include "platform/file_error.h"
+#include "platform/named.h"
 #include "platform/services.h"
 #include "platform/wine_paths.h"
 #include "transfers/be1d_import.h"
@@ -23,24 +24,14 @@ namespace transfers {
 
 namespace {
 
-template <class W>
-W* named(W* widget, const QString& name) {
-  widget->setObjectName(name);
-  return widget;
-}
+using platform::named;
 
 // A folder list moves its file list to the folder it shows; a folder that cannot be read is a
 // drive not ready.
 void pairFolderAndFiles(platform::DriveList* drive, platform::FolderList* folder, platform::FileList* files) {
   platform::pairDriveAndFolder(drive, folder);
-  QObject::connect(folder, &platform::FolderList::Change, files, [drive, folder, files] {
-    try {
-      files->setPath(folder->Path());
-    } catch (const jet::Error& e) {
-      if (e.number() != platform::kDriveNotReady) throw;
-      platform::handleDriveNotReady(*drive, *folder);
-    }
-  });
+  QObject::connect(folder, &platform::FolderList::Change, files,
+                   [drive, folder, files] { platform::listFolderFiles(*drive, *folder, *files); });
   try {
     files->setPath(folder->Path());
   } catch (const jet::Error&) {

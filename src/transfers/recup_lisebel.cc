@@ -17,6 +17,7 @@
 #include "app/shared_state.h"
 #include "editor/flex_grid.h"
 #include "platform/file_error.h"
+#include "platform/named.h"
 #include "platform/services.h"
 #include "transfers/be1d_import.h"
 #include "transfers/lisebel_copy.h"
@@ -25,13 +26,9 @@ namespace transfers {
 
 namespace {
 
-const QString kMark = QStringLiteral("X");
+using platform::named;
 
-template <class W>
-W* named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
+const QString kMark = QStringLiteral("X");
 
 }  // namespace
 

@@ -58,12 +58,12 @@ TEST(CreateThenAppend, SampleOrvaline) {
 namespace {
 
 // Every scalar type, long values inline, on one LVAL row and in chains, and every index kind.
-TableSpec mixedTable(Version v) {
-  TableSpec t;
+NewTable mixedTable(Version v) {
+  NewTable t;
   t.name = "mélange";
-  ColumnSpec id = column("id", ColumnType::Long);
+  NewColumn id = column("id", ColumnType::Long);
   id.autonumber = true;
-  ColumnSpec nom = column("nom", ColumnType::Text, 40);
+  NewColumn nom = column("nom", ColumnType::Text, 40);
   nom.required = true;
   t.columns = {id, nom, column("classe", ColumnType::Byte), column("rang", ColumnType::Integer),
                column("present", ColumnType::Boolean), column("solde", ColumnType::Currency),
@@ -71,7 +71,7 @@ TableSpec mixedTable(Version v) {
                column("naissance", ColumnType::DateTime), column("code", ColumnType::Binary, 8),
                column("notes", ColumnType::Memo), column("photo", ColumnType::OLE), column("uid", ColumnType::Guid)};
   if (v == Version::Jet4) {
-    ColumnSpec n = column("montant", ColumnType::Numeric);
+    NewColumn n = column("montant", ColumnType::Numeric);
     n.precision = 10;
     n.scale = 2;
     t.columns.push_back(n);
@@ -94,7 +94,7 @@ TableSpec mixedTable(Version v) {
   return t;
 }
 
-void appendRows(const fs::path& base, const TableSpec& table) {
+void appendRows(const fs::path& base, const NewTable& table) {
   auto session = WriteSession::open(base.string());
   auto t = session->table(table.name);
   for (const Row& row : table.rows) {
@@ -114,8 +114,8 @@ class CreateOrAppend : public ::testing::TestWithParam<Version> {};
 // read back the same through the engine and mdbtools, and every index of both walks to its
 // rows with the encoder's keys.
 TEST_P(CreateOrAppend, SameRowsEitherWay) {
-  const TableSpec table = mixedTable(GetParam());
-  TableSpec empty = table;
+  const NewTable table = mixedTable(GetParam());
+  NewTable empty = table;
   empty.rows.clear();
   testsupport::TempDir dir;
   const fs::path created = dir.path() / "creee.mdb", appended = dir.path() / "ajoutee.mdb";
@@ -157,7 +157,7 @@ TEST_P(CreateOrAppend, SameRefusalEitherWay) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TableSpec table = mixedTable(GetParam());
+    NewTable table = mixedTable(GetParam());
     table.rows.resize(3);
     table.rows[0][2] = int64_t{1};
     table.rows[0][3] = int64_t{5};
@@ -173,7 +173,7 @@ TEST_P(CreateOrAppend, SameRefusalEitherWay) {
       EXPECT_EQ(e.number(), c.number) << e.what();
     }
     EXPECT_FALSE(fs::exists(created));
-    TableSpec empty = table;
+    NewTable empty = table;
     empty.rows.clear();
     createDatabase(appended.string(), GetParam(), {empty});
     try {

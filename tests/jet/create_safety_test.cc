@@ -21,8 +21,8 @@ using namespace jet;
 namespace fs = std::filesystem;
 
 // A table with an index, a long value and enough rows for several data pages.
-TableSpec pupils() {
-  TableSpec t;
+NewTable pupils() {
+  NewTable t;
   t.name = "élèves";
   t.columns.resize(3);
   t.columns[0].name = "id";

@@ -13,8 +13,8 @@
 
 namespace createtest {
 
-inline jet::ColumnSpec column(const std::string& name, jet::ColumnType type, uint16_t size = 0) {
-  jet::ColumnSpec c;
+inline jet::NewColumn column(const std::string& name, jet::ColumnType type, uint16_t size = 0) {
+  jet::NewColumn c;
   c.name = name;
   c.type = type;
   c.size = size;

@@ -164,14 +164,14 @@ TEST(CreateEmpty, Jet3SystemTablesAreAccess97s) {
 namespace {
 
 // A table of every scalar type, with Nulls, accents, a long memo and every kind of index.
-TableSpec everyType(Version v) {
-  TableSpec t;
+NewTable everyType(Version v) {
+  NewTable t;
   t.name = "Élèves et types";
-  ColumnSpec id = column("id", ColumnType::Long);
+  NewColumn id = column("id", ColumnType::Long);
   id.autonumber = true;
-  ColumnSpec nom = column("nom", ColumnType::Text, 40);
+  NewColumn nom = column("nom", ColumnType::Text, 40);
   nom.required = true;
-  ColumnSpec remarque = column("remarque", ColumnType::Text, 10);
+  NewColumn remarque = column("remarque", ColumnType::Text, 10);
   remarque.allowZeroLength = true;
   remarque.defaultValue = "\"rien\"";
   t.columns = {id,
@@ -189,7 +189,7 @@ TableSpec everyType(Version v) {
                column("photo", ColumnType::OLE),
                column("uid", ColumnType::Guid)};
   if (v == Version::Jet4) {
-    ColumnSpec n = column("montant", ColumnType::Numeric);
+    NewColumn n = column("montant", ColumnType::Numeric);
     n.precision = 10;
     n.scale = 2;
     t.columns.push_back(n);
@@ -233,7 +233,7 @@ class CreateVersions : public ::testing::TestWithParam<Version> {};
 
 TEST_P(CreateVersions, EveryTypeAndIndexKindReadsBack) {
   const Version v = GetParam();
-  const TableSpec request = everyType(v);
+  const NewTable request = everyType(v);
   TempDir dir;
   const fs::path path = dir.path() / "types.mdb";
   createDatabase(path.string(), v, {request});
@@ -301,27 +301,27 @@ TEST_P(CreateVersions, RefusesBadRowsAndWritesNothing) {
   const Version v = GetParam();
   struct Case {
     const char* what;
-    std::function<void(TableSpec&)> change;
+    std::function<void(NewTable&)> change;
     int number;
   };
   const std::vector<Case> cases = {
-      {"duplicate key in a unique index", [](TableSpec& t) { t.rows[1][3] = int64_t{3}; t.rows[1][2] = int64_t{1}; }, kDuplicateKey},
-      {"duplicate primary key", [](TableSpec& t) { t.rows[0][0] = int64_t{2}; t.rows[1][0] = int64_t{2}; }, kDuplicateKey},
-      {"required value left Null", [](TableSpec& t) { t.rows[0][1] = Value{}; }, kRequired},
-      {"Null in the primary key", [](TableSpec& t) { t.indexes[0].columns = {{"rang", true}}; t.rows[0][3] = Value{}; }, kIndexNull},
-      {"Null in a required index", [](TableSpec& t) { t.indexes[3].required = true; t.rows[1][8] = Value{}; }, kIndexNull},
-      {"zero-length text refused", [](TableSpec& t) { t.rows[0][1] = std::string(); }, kZeroLength},
-      {"text longer than its field", [](TableSpec& t) { t.rows[0][10] = std::string(11, 'a'); }, kFieldTooSmall},
-      {"value of the wrong kind", [](TableSpec& t) { t.rows[0][3] = std::string("trois"); }, kTypeMismatch},
-      {"index over a memo", [](TableSpec& t) { t.indexes.push_back({"memo", {{"notes", true}}, false, false, false, false}); }, kNotSupported},
-      {"unknown index column", [](TableSpec& t) { t.indexes.push_back({"x", {{"absent", true}}, false, false, false, false}); }, kNotSupported},
-      {"two fields of one name", [](TableSpec& t) { t.columns.push_back(column("NOM", ColumnType::Text)); for (Row& r : t.rows) r.resize(r.size() + 1); }, kNotSupported},
-      {"table name with a bracket", [](TableSpec& t) { t.name = "a[b"; }, kNotSupported},
+      {"duplicate key in a unique index", [](NewTable& t) { t.rows[1][3] = int64_t{3}; t.rows[1][2] = int64_t{1}; }, kDuplicateKey},
+      {"duplicate primary key", [](NewTable& t) { t.rows[0][0] = int64_t{2}; t.rows[1][0] = int64_t{2}; }, kDuplicateKey},
+      {"required value left Null", [](NewTable& t) { t.rows[0][1] = Value{}; }, kRequired},
+      {"Null in the primary key", [](NewTable& t) { t.indexes[0].columns = {{"rang", true}}; t.rows[0][3] = Value{}; }, kIndexNull},
+      {"Null in a required index", [](NewTable& t) { t.indexes[3].required = true; t.rows[1][8] = Value{}; }, kIndexNull},
+      {"zero-length text refused", [](NewTable& t) { t.rows[0][1] = std::string(); }, kZeroLength},
+      {"text longer than its field", [](NewTable& t) { t.rows[0][10] = std::string(11, 'a'); }, kFieldTooSmall},
+      {"value of the wrong kind", [](NewTable& t) { t.rows[0][3] = std::string("trois"); }, kTypeMismatch},
+      {"index over a memo", [](NewTable& t) { t.indexes.push_back({"memo", {{"notes", true}}, false, false, false, false}); }, kNotSupported},
+      {"unknown index column", [](NewTable& t) { t.indexes.push_back({"x", {{"absent", true}}, false, false, false, false}); }, kNotSupported},
+      {"two fields of one name", [](NewTable& t) { t.columns.push_back(column("NOM", ColumnType::Text)); for (Row& r : t.rows) r.resize(r.size() + 1); }, kNotSupported},
+      {"table name with a bracket", [](NewTable& t) { t.name = "a[b"; }, kNotSupported},
   };
   TempDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TableSpec request = everyType(v);
+    NewTable request = everyType(v);
     request.rows[2][2] = int64_t{3};  // no Null in the unique index, so that the duplicate is real
     c.change(request);
     const fs::path path = dir.path() / "refus.mdb";
@@ -338,7 +338,7 @@ TEST_P(CreateVersions, RefusesBadRowsAndWritesNothing) {
 
 // As in Jet, rows whose indexed fields are all Null do not clash in a unique index.
 TEST_P(CreateVersions, UniqueIndexTakesSeveralNulls) {
-  TableSpec t;
+  NewTable t;
   t.name = "t";
   t.columns = {column("a", ColumnType::Integer), column("b", ColumnType::Text, 5)};
   t.indexes = {{"a", {{"a", true}}, false, true, false, false}};
@@ -388,7 +388,7 @@ TEST(CreateFile, RefusesBadPathsAndExistingFiles) {
 // Enough rows for several levels of index pages and for usage maps that no longer fit a row
 // (reference maps), for the table and for the whole file.
 TEST(CreateLarge, MultiLevelIndexesAndReferenceMaps) {
-  TableSpec t;
+  NewTable t;
   t.name = "grande";
   t.columns = {column("n", ColumnType::Long), column("texte", ColumnType::Text, 255), column("bourrage", ColumnType::Text, 255)};
   t.indexes = {{"n", {{"n", true}}, false, true, false, false}, {"texte", {{"texte", false}}, false, false, false, false}};
@@ -429,7 +429,7 @@ TEST(CreateLarge, MultiLevelIndexesAndReferenceMaps) {
 TEST(CreateLarge, TableDefinitionOverSeveralPages) {
   for (Version v : {Version::Jet3, Version::Jet4}) {
     SCOPED_TRACE(v == Version::Jet3 ? "Jet3" : "Jet4");
-    TableSpec t;
+    NewTable t;
     t.name = "large";
     Row row;
     for (int i = 0; i < 200; ++i) {
@@ -464,7 +464,7 @@ TEST(CreateFile, FullDiskLeavesNothing) {
     ::signal(SIGXFSZ, SIG_IGN);
     rlimit limit{64 * 1024, 64 * 1024};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    TableSpec t;
+    NewTable t;
     t.name = "t";
     t.columns = {column("texte", ColumnType::Text, 255)};
     for (int i = 0; i < 2000; ++i) t.rows.push_back({std::string(200, 'a')});

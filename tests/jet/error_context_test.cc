@@ -78,14 +78,14 @@ TEST(ErrorContext, DamagedPageIsNamed) {
 TEST(ErrorContext, WriteErrorsNameTheirBaseAndPage) {
   testsupport::TempDir dir;
   const fs::path base = dir.path() / "ecole.mdb";
-  TableSpec t;
+  NewTable t;
   t.name = "eleves";
   t.columns.resize(1);
   t.columns[0].name = "nom";
   t.columns[0].size = 20;
   t.indexes.resize(1);
   t.indexes[0].name = "nom";
-  t.indexes[0].columns = {IndexColumnSpec{"nom", true}};
+  t.indexes[0].columns = {NewIndexColumn{"nom", true}};
   t.indexes[0].unique = true;
   t.rows = {{Value{std::string("Alice")}}};
   createDatabase(base.string(), Version::Jet4, {t});

@@ -12,10 +12,10 @@ using namespace jet;
 TEST(FixedOnlyRows, ReadBackInBothVersions) {
   testsupport::TempDir dir;
   for (Version v : {Version::Jet3, Version::Jet4}) {
-    TableSpec t;
+    NewTable t;
     t.name = "nombres";
     for (auto [name, type] : {std::pair{"a", ColumnType::Long}, {"b", ColumnType::Double}, {"c", ColumnType::Boolean}}) {
-      ColumnSpec c;
+      NewColumn c;
       c.name = name;
       c.type = type;
       t.columns.push_back(c);

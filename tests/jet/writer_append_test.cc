@@ -332,23 +332,23 @@ TEST(AppendMany, SplitsIndexPagesOverLevelsAndPromotesTheUsageMap) {
 TEST(AppendRefused, RecordRefusedAfterAnIndexTookItsEntryLeavesNoTrace) {
   testsupport::TempDir dir;
   const fs::path base = dir.path() / "refus.mdb";
-  TableSpec spec;
-  spec.name = "fiches";
+  NewTable fiches;
+  fiches.name = "fiches";
   for (const char* n : {"nom", "a", "b"}) {
-    ColumnSpec c;
+    NewColumn c;
     c.name = n;
     c.type = ColumnType::Text;
     c.size = 255;
-    spec.columns.push_back(c);
+    fiches.columns.push_back(c);
   }
-  IndexSpec byName;
+  NewIndex byName;
   byName.name = "nom";
   byName.columns = {{"nom", true}};
-  IndexSpec pair;
+  NewIndex pair;
   pair.name = "ab";
   pair.columns = {{"a", true}, {"b", true}};
-  spec.indexes = {byName, pair};
-  createDatabase(base.string(), Version::Jet4, {spec});
+  fiches.indexes = {byName, pair};
+  createDatabase(base.string(), Version::Jet4, {fiches});
 
   const int records = 3000;
   int refused = 0;

@@ -17,11 +17,11 @@ namespace {
 using namespace jet;
 namespace fs = std::filesystem;
 
-TableSpec fieldsTable() {
-  TableSpec t;
+NewTable fieldsTable() {
+  NewTable t;
   t.name = "fiche";
-  auto col = [&](const char* name, ColumnType type, uint16_t size = 0) -> ColumnSpec& {
-    ColumnSpec c;
+  auto col = [&](const char* name, ColumnType type, uint16_t size = 0) -> NewColumn& {
+    NewColumn c;
     c.name = name;
     c.type = type;
     c.size = size;
@@ -39,7 +39,7 @@ TableSpec fieldsTable() {
   col("monnaie", ColumnType::Currency);
   col("memo", ColumnType::Memo);
   col("octet", ColumnType::Byte);
-  IndexSpec pk;
+  NewIndex pk;
   pk.name = "PrimaryKey";
   pk.primary = true;
   pk.columns = {{"long", true}};

@@ -20,9 +20,9 @@ using namespace jet;
 // CSV value can fail to be (date, number, Yes/No), one with a default, two under one index.
 std::filesystem::path pupilBase(const testsupport::TempDir& dir) {
   const auto base = dir.path() / "ECOLE.MDB";
-  TableSpec t;
+  NewTable t;
   t.name = "enfants";
-  auto column = [&](const char* name, ColumnType type, uint16_t size = 0) -> ColumnSpec& {
+  auto column = [&](const char* name, ColumnType type, uint16_t size = 0) -> NewColumn& {
     t.columns.emplace_back();
     t.columns.back().name = name;
     t.columns.back().type = type;
@@ -37,11 +37,11 @@ std::filesystem::path pupilBase(const testsupport::TempDir& dir) {
   column("ville", ColumnType::Text, 30).defaultValue = "\"Alençon\"";
   column("nom", ColumnType::Text, 255);
   column("prenom", ColumnType::Text, 255);
-  IndexSpec unique;
+  NewIndex unique;
   unique.name = "numero";
   unique.columns = {{"numero", true}};
   unique.unique = true;
-  IndexSpec identity;
+  NewIndex identity;
   identity.name = "identite";
   identity.columns = {{"nom", true}, {"prenom", true}};
   t.indexes = {unique, identity};

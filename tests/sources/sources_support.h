@@ -41,21 +41,21 @@ inline std::string fileBytes(const fs::path& path) {
 // number: the faults a template never shows.
 //   champ1 Text(50) unique, champ2 Text(5), champ3 Long, champ4 Text(50)
 inline fs::path makeStrictBase(const fs::path& path) {
-  jet::TableSpec t;
+  jet::NewTable t;
   t.name = "table1";
   auto text = [](const char* name, uint16_t size) {
-    jet::ColumnSpec c;
+    jet::NewColumn c;
     c.name = name;
     c.type = jet::ColumnType::Text;
     c.size = size;
     c.allowZeroLength = true;
     return c;
   };
-  jet::ColumnSpec number;
+  jet::NewColumn number;
   number.name = "champ3";
   number.type = jet::ColumnType::Long;
   t.columns = {text("champ1", 50), text("champ2", 5), number, text("champ4", 50)};
-  t.indexes.push_back(jet::IndexSpec{"unique1", {{"champ1", true}}, false, true, false, false});
+  t.indexes.push_back(jet::NewIndex{"unique1", {{"champ1", true}}, false, true, false, false});
   jet::createDatabase(path.string(), jet::Version::Jet4, {t});
   return path;
 }

@@ -13,8 +13,8 @@ namespace transfers::testing {
 
 namespace {
 
-jet::ColumnSpec column(const std::string& name, jet::ColumnType type, uint16_t size = 0) {
-  jet::ColumnSpec c;
+jet::NewColumn column(const std::string& name, jet::ColumnType type, uint16_t size = 0) {
+  jet::NewColumn c;
   c.name = name;
   c.type = type;
   c.size = size;
@@ -30,8 +30,8 @@ void writeSampleBases(const fs::path& dir, const std::string& more) {
   ASSERT_EQ(made.status, 0) << made.err;
 }
 
-jet::TableSpec enfantsTable(bool longNumber, std::vector<jet::Row> rows) {
-  jet::TableSpec t;
+jet::NewTable enfantsTable(bool longNumber, std::vector<jet::Row> rows) {
+  jet::NewTable t;
   t.name = "enfants";
   for (int p = 0; p < 39; ++p) {
     const std::string name = "champ" + std::to_string(p);
@@ -41,7 +41,7 @@ jet::TableSpec enfantsTable(bool longNumber, std::vector<jet::Row> rows) {
       case 2:
       case 4: t.columns.push_back(column(name, jet::ColumnType::DateTime)); break;
       case 3: {
-        jet::ColumnSpec number = column("numero", longNumber ? jet::ColumnType::Long : jet::ColumnType::Integer);
+        jet::NewColumn number = column("numero", longNumber ? jet::ColumnType::Long : jet::ColumnType::Integer);
         number.required = true;
         t.columns.push_back(number);
         break;
@@ -62,15 +62,15 @@ jet::Row enfantsRow(const std::string& family, const std::string& first, int64_t
   return row;
 }
 
-jet::TableSpec lisebelTable(bool longNumber, bool uniqueTitle, std::vector<jet::Row> rows) {
-  jet::TableSpec t;
+jet::NewTable lisebelTable(bool longNumber, bool uniqueTitle, std::vector<jet::Row> rows) {
+  jet::NewTable t;
   t.name = "lisebel";
-  jet::ColumnSpec number = column("numero", longNumber ? jet::ColumnType::Long : jet::ColumnType::Integer);
+  jet::NewColumn number = column("numero", longNumber ? jet::ColumnType::Long : jet::ColumnType::Integer);
   number.required = true;
   t.columns.push_back(number);
   t.columns.push_back(column("titre", jet::ColumnType::Text, 60));
   for (int p = 2; p < 15; ++p) t.columns.push_back(column("champ" + std::to_string(p), jet::ColumnType::Text, 50));
-  jet::ColumnSpec etat = column("etat", jet::ColumnType::Text, 20);
+  jet::NewColumn etat = column("etat", jet::ColumnType::Text, 20);
   etat.defaultValue = "\"disponible\"";
   t.columns.push_back(etat);
   t.indexes = {{"numero", {{"numero", true}}, false, true, false, false}};
@@ -87,7 +87,7 @@ jet::Row lisebelRow(int64_t number, const std::string& title) {
   return row;
 }
 
-void makeBase(const fs::path& path, const std::vector<jet::TableSpec>& tables) {
+void makeBase(const fs::path& path, const std::vector<jet::NewTable>& tables) {
   jet::createDatabase(path.string(), jet::Version::Jet4, tables);
 }
 

@@ -37,17 +37,17 @@ class SampleBases {
 // An enfants table of 39 fields laid out as Orvaline's: names and first names Text(50), the two
 // dates, the pupil number (Long when `longNumber`, else Integer; required, unique), and Text(50)
 // fields elsewhere that refuse zero-length texts.
-jet::TableSpec enfantsTable(bool longNumber, std::vector<jet::Row> rows = {});
+jet::NewTable enfantsTable(bool longNumber, std::vector<jet::Row> rows = {});
 // A row of that table: family and first name and number, Null elsewhere.
 jet::Row enfantsRow(const std::string& family, const std::string& first, int64_t number);
 
 // A lisebel table of 16 fields: number (Long when `longNumber`), title Text(60), Text(50) fields,
 // the last one "etat" with the default "disponible". `uniqueTitle` adds a unique index on it.
-jet::TableSpec lisebelTable(bool longNumber, bool uniqueTitle, std::vector<jet::Row> rows = {});
+jet::NewTable lisebelTable(bool longNumber, bool uniqueTitle, std::vector<jet::Row> rows = {});
 jet::Row lisebelRow(int64_t number, const std::string& title);
 
 // Makes a Jet 4 base at `path` holding `tables`.
-void makeBase(const fs::path& path, const std::vector<jet::TableSpec>& tables);
+void makeBase(const fs::path& path, const std::vector<jet::NewTable>& tables);
 
 // Every record of `table` as the list editor holds it: fields 0..lastField as text, a Null as " ".
 std::vector<QStringList> readTable(const fs::path& base, const QString& table, int lastField);

@@ -59,7 +59,7 @@ TEST(TableCopy, TargetsThatCannotTakeTheListAreNamedAndLeftAlone) {
   const fs::path lisebel = tmp.path() / "lisebel.mdb";
   makeBase(lisebel, {lisebelTable(false, false)});
   const fs::path narrow = tmp.path() / "etroite.mdb";
-  jet::TableSpec few = enfantsTable(false);
+  jet::NewTable few = enfantsTable(false);
   few.columns.resize(20);
   makeBase(narrow, {few});
   const std::pair<fs::path, std::string> cases[] = {

@@ -16,8 +16,8 @@
 
 namespace {
 
-jet::ColumnSpec textColumn(const std::string& name) {
-  jet::ColumnSpec c;
+jet::NewColumn textColumn(const std::string& name) {
+  jet::NewColumn c;
   c.name = name;
   c.type = jet::ColumnType::Text;
   c.size = 20;
@@ -43,7 +43,7 @@ class CapacityTest : public ::testing::Test {
 };
 
 TEST_F(CapacityTest, LongTableIsReadUpToTheCapacityAndTheRestCounted) {
-  jet::TableSpec table{"longue", {textColumn("n"), textColumn("carre")}, {}, {}};
+  jet::NewTable table{"longue", {textColumn("n"), textColumn("carre")}, {}, {}};
   for (int64_t i = 0; i < app::kGridRows + 2; ++i) {
     jet::Row row;
     row.emplace_back(std::to_string(i));
@@ -64,7 +64,7 @@ TEST_F(CapacityTest, LongTableIsReadUpToTheCapacityAndTheRestCounted) {
 }
 
 TEST_F(CapacityTest, WideTableIsReadUpToTheLastFieldThatFits) {
-  jet::TableSpec table{"large", {}, {}, {}};
+  jet::NewTable table{"large", {}, {}, {}};
   jet::Row row;
   for (int f = 0; f < app::kGridFields + 3; ++f) {
     table.columns.push_back(textColumn("c" + std::to_string(f)));
@@ -94,7 +94,7 @@ TEST_F(CapacityTest, WideTableIsReadUpToTheLastFieldThatFits) {
 
 // Whatever lastFieldIndex holds, the buttons that go over the fields keep to the shared arrays.
 TEST_F(CapacityTest, FieldButtonsKeepToTheArraysWhateverTheLastFieldIndex) {
-  jet::TableSpec table{"etroite", {textColumn("a"), textColumn("b")}, {}, {}};
+  jet::NewTable table{"etroite", {textColumn("a"), textColumn("b")}, {}, {}};
   jet::Row row;
   row.emplace_back(std::string("1"));
   row.emplace_back(std::string("2"));
@@ -115,7 +115,7 @@ TEST_F(CapacityTest, FieldButtonsKeepToTheArraysWhateverTheLastFieldIndex) {
 }
 
 TEST_F(CapacityTest, LastFieldIndexBeyondANarrowTableReadsTheFieldsThere) {
-  jet::TableSpec table{"etroite", {textColumn("a"), textColumn("b")}, {}, {}};
+  jet::NewTable table{"etroite", {textColumn("a"), textColumn("b")}, {}, {}};
   jet::Row row;
   row.emplace_back(std::string("1"));
   row.emplace_back(std::string("2"));

@@ -325,9 +325,9 @@ TEST_F(ChercheBaseTest, AFileThatIsNoReadableBaseIsRefusedWithAMessage) {
 // A table wider than the shared records: the browser leaves lastFieldIndex at the last field
 // they hold, so that a main window whose load then fails shows a list within them.
 TEST_F(ChercheBaseTest, WideTableLeavesTheLastFieldIndexWithinTheCapacity) {
-  jet::TableSpec table{"large", {}, {}, {}};
+  jet::NewTable table{"large", {}, {}, {}};
   for (int f = 0; f < app::kGridFields + 20; ++f) {
-    jet::ColumnSpec c;
+    jet::NewColumn c;
     c.name = "c" + std::to_string(f);
     c.type = jet::ColumnType::Text;
     c.size = 10;

@@ -11,7 +11,7 @@ namespace sample {
 
 namespace {
 
-using jet::ColumnSpec;
+using jet::NewColumn;
 using jet::ColumnType;
 using jet::Row;
 using jet::Value;
@@ -115,16 +115,16 @@ double serialDate(int y, int m, int d) {
   return static_cast<double>(days1970 + 25569);
 }
 
-ColumnSpec text(const char* name, uint16_t size, bool zeroLength = false) {
-  ColumnSpec c;
+NewColumn text(const char* name, uint16_t size, bool zeroLength = false) {
+  NewColumn c;
   c.name = name;
   c.type = ColumnType::Text;
   c.size = size;
   c.allowZeroLength = zeroLength;
   return c;
 }
-ColumnSpec typed(const char* name, ColumnType t) {
-  ColumnSpec c;
+NewColumn typed(const char* name, ColumnType t) {
+  NewColumn c;
   c.name = name;
   c.type = t;
   return c;
@@ -145,21 +145,21 @@ std::string phone(Random& r) {
 
 }  // namespace
 
-std::vector<jet::TableSpec> orvalineTables(int pupils) {
-  jet::TableSpec passe;
+std::vector<jet::NewTable> orvalineTables(int pupils) {
+  jet::NewTable passe;
   passe.name = "passe";
   passe.columns = {text("motpasse", 20)};
   passe.rows = {Row{std::string("orvaline")}};
 
-  jet::TableSpec enfants;
+  jet::NewTable enfants;
   enfants.name = "enfants";
-  ColumnSpec numero = typed("numero", ColumnType::Integer);
+  NewColumn numero = typed("numero", ColumnType::Integer);
   numero.required = true;
-  ColumnSpec nbenfants = typed("nbenfants", ColumnType::Integer);
+  NewColumn nbenfants = typed("nbenfants", ColumnType::Integer);
   nbenfants.defaultValue = "1";
-  ColumnSpec rang = typed("rang", ColumnType::Integer);
+  NewColumn rang = typed("rang", ColumnType::Integer);
   rang.defaultValue = "1";
-  ColumnSpec classe = text("classe", 2);
+  NewColumn classe = text("classe", 2);
   classe.defaultValue = "\"01\"";
   enfants.columns = {
       text("nomenfants", 50),        text("prenom", 50),           typed("dateentree", ColumnType::DateTime),
@@ -242,12 +242,12 @@ std::vector<jet::TableSpec> orvalineTables(int pupils) {
   return {passe, enfants};
 }
 
-std::vector<jet::TableSpec> lisebelTables(int titles) {
-  jet::TableSpec t;
+std::vector<jet::NewTable> lisebelTables(int titles) {
+  jet::NewTable t;
   t.name = "lisebel";
-  ColumnSpec numero = typed("numero", ColumnType::Integer);
+  NewColumn numero = typed("numero", ColumnType::Integer);
   numero.required = true;
-  ColumnSpec etat = text("etat", 20);
+  NewColumn etat = text("etat", 20);
   etat.defaultValue = "\"disponible\"";
   t.columns = {numero,           text("titre", 255),        text("auteur", 100),  text("editeur", 50),
                text("collection", 50), text("annee", 4),    text("genre", 30),    text("cote", 20),
@@ -305,11 +305,11 @@ std::vector<jet::TableSpec> lisebelTables(int titles) {
   return {t};
 }
 
-std::vector<jet::TableSpec> templateTables(int fields) {
-  jet::TableSpec t;
+std::vector<jet::NewTable> templateTables(int fields) {
+  jet::NewTable t;
   t.name = "table1";
   for (int i = 1; i <= fields; ++i) {
-    ColumnSpec c;
+    NewColumn c;
     c.name = "champ" + std::to_string(i);
     c.type = ColumnType::Text;
     c.size = 255;
@@ -324,7 +324,7 @@ namespace {
 // Every sample base carries this date, so that a sample is the same file every time.
 const jet::DateTime kSampleDate{serialDate(2025, 9, 1) + 0.375};
 
-void replace(const std::filesystem::path& path, jet::Version v, const std::vector<jet::TableSpec>& tables) {
+void replace(const std::filesystem::path& path, jet::Version v, const std::vector<jet::NewTable>& tables) {
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
   std::filesystem::remove(path, ec);

@@ -9,10 +9,10 @@
 
 namespace sample {
 
-std::vector<jet::TableSpec> orvalineTables(int pupils);
-std::vector<jet::TableSpec> lisebelTables(int titles = 300);
+std::vector<jet::NewTable> orvalineTables(int pupils);
+std::vector<jet::NewTable> lisebelTables(int titles = 300);
 // "table1" of `fields` Text(255) fields "champ1", "champ2", ... accepting zero-length text.
-std::vector<jet::TableSpec> templateTables(int fields);
+std::vector<jet::NewTable> templateTables(int fields);
 
 // Writes ORVALINE/ORVALINE.MDB, LISEBEL/LISEBEL.MDB and the templates into `dir` (replacing
 // earlier copies).

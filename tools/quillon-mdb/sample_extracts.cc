@@ -108,7 +108,7 @@ void writeExtracts(const fs::path& dir, int orvalinePupils) {
   // One pupil of the extract is already in the sample Orvaline base, by family and first name.
   std::string knownFamily, knownFirst;
   if (orvalinePupils > 0) {
-    const std::vector<jet::TableSpec> orvaline = orvalineTables(std::min(orvalinePupils, 8));
+    const std::vector<jet::NewTable> orvaline = orvalineTables(std::min(orvalinePupils, 8));
     const jet::Row& known = orvaline[1].rows.back();
     knownFamily = std::get<std::string>(known[0]);
     knownFirst = std::get<std::string>(known[1]);
@@ -174,7 +174,7 @@ void writeExtracts(const fs::path& dir, int orvalinePupils) {
 }
 
 void writeSecondCatalogue(const fs::path& dir) {
-  jet::TableSpec table = lisebelTables(0).front();
+  jet::NewTable table = lisebelTables(0).front();
   constexpr std::array<const char*, 12> kTitles = {
       "Les carnets de Zélie", "Le potager de Monsieur Blaise", "Une baleine dans la baignoire",
       "Mémé fait du vélo", "Le château des courants d'air", "La cabane perchée", "Qui a mangé la lune ?",
@@ -201,7 +201,7 @@ void writeSecondCatalogue(const fs::path& dir) {
   jet::createDatabase(base.string(), jet::Version::Jet3, {table}, options);
 
   // Titles of the sample catalogue to look for; a comma cuts the last line in two titles.
-  const std::vector<jet::TableSpec> catalogue = lisebelTables();
+  const std::vector<jet::NewTable> catalogue = lisebelTables();
   std::vector<std::string> titles;
   for (size_t i : {0u, 21u, 47u, 120u})
     if (i < catalogue.front().rows.size()) titles.push_back(std::get<std::string>(catalogue.front().rows[i][1]));

@@ -47,7 +47,7 @@ struct Property {
 //     bytes included), u16 byte length + the column's name (empty for the table), then per
 //     property: u16 entry length, u8 flags, u8 data type, u16 name number, u16 value length,
 //     the value.
-Bytes encodeColumnProperties(const Format& f, const std::vector<ColumnSpec>& columns) {
+Bytes encodeColumnProperties(const Format& f, const std::vector<NewColumn>& columns) {
   std::vector<std::string> names;
   std::map<std::string, uint16_t> nameNumber;
   auto numberOf = [&](const std::string& n) {
@@ -58,7 +58,7 @@ Bytes encodeColumnProperties(const Format& f, const std::vector<ColumnSpec>& col
   };
 
   std::vector<std::pair<std::string, std::vector<Property>>> perColumn;
-  for (const ColumnSpec& c : columns) {
+  for (const NewColumn& c : columns) {
     std::vector<Property> props;
     const bool isText = c.type == ColumnType::Text || c.type == ColumnType::Memo;
     if (c.defaultValue) props.push_back({"DefaultValue", kTypeMemo, text(f, *c.defaultValue)});

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "jet/file/format.h"
-#include "jet/table/table_spec.h"
+#include "jet/table/new_table.h"
 
 namespace jet {
 
 // Empty when no column has a property worth writing.
-Bytes encodeColumnProperties(const Format& format, const std::vector<ColumnSpec>& columns);
+Bytes encodeColumnProperties(const Format& format, const std::vector<NewColumn>& columns);
 
 }  // namespace jet

@@ -68,7 +68,7 @@ class NewPages final : public WritablePages {
 struct TablePlan {
   TableDef def;
   TdefLayout layout;
-  std::vector<ColumnSpec> columnSpecs;  // user tables
+  std::vector<NewColumn> newColumns;  // user tables
   std::vector<uint32_t> tdefPages;
   std::map<uint16_t, std::pair<UsageMapRef, UsageMapRef>> lvMaps;  // col_num -> (used, free)
   std::vector<UsageMapRef> indexMaps;                              // per real index
@@ -89,7 +89,7 @@ class Builder {
  public:
   Builder(Version v, DateTime now) : v_(v), f_(formatFor(v)), pages_(f_), now_(now) {}
 
-  Bytes build(const std::vector<TableSpec>& requests);
+  Bytes build(const std::vector<NewTable>& requests);
 
   uint32_t allocate() { return pages_.appendPage(); }
 
@@ -112,7 +112,7 @@ class Builder {
   }
 
   TablePlan planSystemTable(const SystemTable& st);
-  TablePlan planUserTable(const TableSpec& request);
+  TablePlan planUserTable(const NewTable& request);
   void allocateMapsAndRoots(TablePlan& t);
   void addRows(TablePlan& t, const std::vector<Row>& rows);
   void buildIndexes(TablePlan& t);
@@ -191,7 +191,7 @@ TablePlan Builder::planSystemTable(const SystemTable& st) {
   return t;
 }
 
-TablePlan Builder::planUserTable(const TableSpec& request) {
+TablePlan Builder::planUserTable(const NewTable& request) {
   auto badName = [](const std::string& n) {
     return n.empty() || n.size() > kMaxNameLength || n.front() == ' ' ||
            n.find_first_of(".!`[]") != std::string::npos ||
@@ -204,10 +204,10 @@ TablePlan Builder::planUserTable(const TableSpec& request) {
   TablePlan t;
   t.def.name = request.name;
   t.def.tableType = kUserTable;
-  t.columnSpecs = request.columns;
+  t.newColumns = request.columns;
   std::set<std::string> seen;
   for (size_t i = 0; i < request.columns.size(); ++i) {
-    const ColumnSpec& s = request.columns[i];
+    const NewColumn& s = request.columns[i];
     const std::string where = "table « " + request.name + " », champ « " + s.name + " »";
     if (badName(s.name)) refuse("Nom de champ non valide : " + where + ".");
     if (!seen.insert(lower(s.name)).second) refuse("Champ en double : " + where + ".");
@@ -258,7 +258,7 @@ TablePlan Builder::planUserTable(const TableSpec& request) {
   std::set<std::string> indexNames;
   bool hasPrimary = false;
   for (size_t i = 0; i < request.indexes.size(); ++i) {
-    const IndexSpec& is = request.indexes[i];
+    const NewIndex& is = request.indexes[i];
     const std::string where = "table « " + request.name + " », index « " + is.name + " »";
     if (badName(is.name)) refuse("Nom d'index non valide : " + where + ".");
     if (!indexNames.insert(lower(is.name)).second) refuse("Index en double : " + where + ".");
@@ -266,7 +266,7 @@ TablePlan Builder::planUserTable(const TableSpec& request) {
     if (is.columns.empty() || is.columns.size() > Format::kMaxIndexColumns)
       refuse("Un index porte sur 1 à 10 champs : " + where + ".");
     RealIndex ri;
-    for (const IndexColumnSpec& ic : is.columns) {
+    for (const NewIndexColumn& ic : is.columns) {
       const int pos = t.def.findColumn(ic.column);
       if (pos < 0) refuse("Champ « " + ic.column + " » absent : " + where + ".");
       ri.columns.push_back(IndexColumn{t.def.columns[static_cast<size_t>(pos)].number, ic.ascending});
@@ -408,7 +408,7 @@ void Builder::writeGlobalMap() {
   putRow(f_, page, Bytes(mapRowSize(f_), 0));
 }
 
-Bytes Builder::build(const std::vector<TableSpec>& requests) {
+Bytes Builder::build(const std::vector<NewTable>& requests) {
   allocate();  // 0: header
   allocate();  // 1: free-page map
   for (const SystemTable& st : systemTables(v_)) {
@@ -429,7 +429,7 @@ Bytes Builder::build(const std::vector<TableSpec>& requests) {
 
   std::set<std::string> names;
   for (const SystemTable& st : systemTables(v_)) names.insert(lower(st.name));
-  for (const TableSpec& request : requests) {
+  for (const NewTable& request : requests) {
     if (!names.insert(lower(request.name)).second) refuse("Table en double : « " + request.name + " ».");
     TablePlan t = planUserTable(request);
     freshMapPage_ = true;  // each user table starts a map page of its own, as Access does
@@ -472,7 +472,7 @@ Bytes Builder::build(const std::vector<TableSpec>& requests) {
       catalog.push_back(catalogRow(objects, id, kIdTablesContainer, t.def.name, 1, Sid::Engine, sys, {}));
     } else {
       catalog.push_back(catalogRow(objects, id, kIdTablesContainer, t.def.name, 1, Sid::Admin, 0,
-                                   encodeColumnProperties(f_, t.columnSpecs)));
+                                   encodeColumnProperties(f_, t.newColumns)));
       for (const AceRow& a : tableAces(id)) aces.push_back(a);
     }
   }
@@ -530,12 +530,12 @@ DateTime currentTime() {
 
 }  // namespace
 
-std::vector<uint8_t> buildDatabase(Version version, const std::vector<TableSpec>& tables, const CreateOptions& options) {
+std::vector<uint8_t> buildDatabase(Version version, const std::vector<NewTable>& tables, const CreateOptions& options) {
   Builder b(version, options.timestamp.value_or(currentTime()));
   return b.build(tables);
 }
 
-void createDatabase(const std::string& path, Version version, const std::vector<TableSpec>& tables,
+void createDatabase(const std::string& path, Version version, const std::vector<NewTable>& tables,
                     const CreateOptions& options) {
   namespace fs = std::filesystem;
   if (path.empty() || path.back() == '/') throw Error(kInvalidFileName, "« " + path + " » n'est pas un nom de fichier valide.");

@@ -9,7 +9,7 @@
 
 #include "jet/db/database.h"
 #include "jet/file/durable_file.h"
-#include "jet/table/table_spec.h"
+#include "jet/table/new_table.h"
 #include "jet/util/value.h"
 
 namespace jet {
@@ -30,11 +30,11 @@ struct CreateOptions {
 // required value left Null, 3315, 3058 a Null in the primary key or a Required index), 3163 a text too long,
 // 3047 a row too large, 3464 a value of the wrong kind, 3251 (kNotSupported) a table or index
 // the engine cannot make exactly (bad names, too many columns, an index over a Memo...).
-void createDatabase(const std::string& path, Version version, const std::vector<TableSpec>& tables,
+void createDatabase(const std::string& path, Version version, const std::vector<NewTable>& tables,
                     const CreateOptions& options = {});
 
 // The same base as bytes, for callers that place the file themselves (and tests).
-std::vector<uint8_t> buildDatabase(Version version, const std::vector<TableSpec>& tables,
+std::vector<uint8_t> buildDatabase(Version version, const std::vector<NewTable>& tables,
                                    const CreateOptions& options = {});
 
 }  // namespace jet

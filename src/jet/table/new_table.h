@@ -12,7 +12,7 @@
 
 namespace jet {
 
-struct ColumnSpec {
+struct NewColumn {
   std::string name;
   ColumnType type = ColumnType::Text;
   // Text: characters (1-255, 0 = 50); Binary: bytes (1-255, 0 = 255). Other types have a
@@ -26,24 +26,24 @@ struct ColumnSpec {
   uint8_t precision = 18, scale = 0;  // Numeric (Jet 4)
 };
 
-struct IndexColumnSpec {
+struct NewIndexColumn {
   std::string column;
   bool ascending = true;
 };
 
-struct IndexSpec {
+struct NewIndex {
   std::string name;
-  std::vector<IndexColumnSpec> columns;  // 1 to 10
+  std::vector<NewIndexColumn> columns;  // 1 to 10
   bool primary = false;  // a primary key is unique and required
   bool unique = false;
   bool ignoreNulls = false;
   bool required = false;
 };
 
-struct TableSpec {
+struct NewTable {
   std::string name;
-  std::vector<ColumnSpec> columns;
-  std::vector<IndexSpec> indexes;
+  std::vector<NewColumn> columns;
+  std::vector<NewIndex> indexes;
   std::vector<Row> rows;  // initial rows, one value per column in column order
 };
 
