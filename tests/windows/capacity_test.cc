@@ -38,6 +38,17 @@ class CapacityTest : public ::testing::Test {
     app::shared().activeBase.lastFieldIndex = static_cast<app::Count16>(lastFieldIndex);
     app::windows().show<app::extrac>();
   }
+  // A table "etroite" of two text fields and one record ("1", "2").
+  std::filesystem::path narrowBase() {
+    jet::NewTable table{"etroite", {textColumn("a"), textColumn("b")}, {}, {}};
+    jet::Row row;
+    row.emplace_back(std::string("1"));
+    row.emplace_back(std::string("2"));
+    table.rows.push_back(std::move(row));
+    const auto base = dir_.path() / "etroite.mdb";
+    jet::createDatabase(base.string(), jet::Version::Jet3, {table});
+    return base;
+  }
   testsupport::TempDir dir_;
   testsupport::ScriptedServices ui_;
 };
@@ -94,13 +105,7 @@ TEST_F(CapacityTest, WideTableIsReadUpToTheLastFieldThatFits) {
 
 // Whatever lastFieldIndex holds, the buttons that go over the fields keep to the shared arrays.
 TEST_F(CapacityTest, FieldButtonsKeepToTheArraysWhateverTheLastFieldIndex) {
-  jet::NewTable table{"etroite", {textColumn("a"), textColumn("b")}, {}, {}};
-  jet::Row row;
-  row.emplace_back(std::string("1"));
-  row.emplace_back(std::string("2"));
-  table.rows.push_back(std::move(row));
-  const auto base = dir_.path() / "etroite.mdb";
-  jet::createDatabase(base.string(), jet::Version::Jet3, {table});
+  const auto base = narrowBase();
   load(base, "etroite", 1);
   app::shared().importGrid.at(0, 0) = QStringLiteral("intacte");
   app::shared().activeBase.lastFieldIndex = 2000;
@@ -115,13 +120,7 @@ TEST_F(CapacityTest, FieldButtonsKeepToTheArraysWhateverTheLastFieldIndex) {
 }
 
 TEST_F(CapacityTest, LastFieldIndexBeyondANarrowTableReadsTheFieldsThere) {
-  jet::NewTable table{"etroite", {textColumn("a"), textColumn("b")}, {}, {}};
-  jet::Row row;
-  row.emplace_back(std::string("1"));
-  row.emplace_back(std::string("2"));
-  table.rows.push_back(std::move(row));
-  const auto base = dir_.path() / "etroite.mdb";
-  jet::createDatabase(base.string(), jet::Version::Jet3, {table});
+  const auto base = narrowBase();
   load(base, "etroite", 38);
   EXPECT_EQ(app::shared().activeBase.lastFieldIndex, 1);
   EXPECT_EQ(app::shared().rowCount, 1);
