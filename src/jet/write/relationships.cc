@@ -55,6 +55,14 @@ RelationshipChecker::RelationshipChecker(WriteSession& session, const TableDef& 
                                          std::vector<Relationship> relationships)
     : session_(session), many_(many), relationships_(std::move(relationships)) {}
 
+// Keys compare as the one side's index compares them (letter case ignored in text).
+std::string RelationshipChecker::keyOf(const Lookup& look, const std::vector<Value>& values, Version version) {
+  std::string key;
+  for (size_t k = 0; k < look.columns.size(); ++k)
+    appendColumnKey(key, look.one->columns[look.columns[k]], values[k], true, version);
+  return key;
+}
+
 std::optional<RowProblem> RelationshipChecker::check(const Row& row) {
   const Version ver = session_.version();
   for (const Relationship& rel : relationships_) {
@@ -72,33 +80,28 @@ std::optional<RowProblem> RelationshipChecker::check(const Row& row) {
     if (anyNull) continue;  // a Null foreign key relates to nothing and is allowed
     const CatalogTable* one = session_.find(rel.one);
     if (!one) return RowProblem{kCorrupt, "la relation « " + rel.name + " » désigne une table absente"};
-    auto oneDef = session_.readTable(*one);
-    std::vector<size_t> oneCols;
-    for (const std::string& col : rel.oneColumns) {
-      const int i = oneDef->findColumn(col);
-      if (i < 0) return missingColumn;
-      oneCols.push_back(size_t(i));
-    }
-    // Keys compare as the one side's index compares them (letter case ignored in text).
-    auto keyOf = [&](const std::vector<Value>& v) {
-      std::string key;
-      for (size_t k = 0; k < oneCols.size(); ++k) appendColumnKey(key, oneDef->columns[oneCols[k]], v[k], true, ver);
-      return key;
-    };
     Lookup& look = lookups_[rel.name];
+    // The one side's definition and keys change only when the session appends to it.
     if (look.generation != session_.generation(one->tdefPage())) {
+      look.one = session_.readTable(*one);
+      look.columns.clear();
+      for (const std::string& col : rel.oneColumns) {
+        const int i = look.one->findColumn(col);
+        if (i < 0) return missingColumn;
+        look.columns.push_back(size_t(i));
+      }
       look.keys.clear();
-      RowReader(session_.store(), *oneDef, session_.codePage()).scan([&](const Row& r) {
+      RowReader(session_.store(), *look.one, session_.codePage()).scan([&](const Row& r) {
         std::vector<Value> v;
-        for (size_t i : oneCols) v.push_back(r[i]);
-        look.keys.insert(keyOf(v));
+        for (size_t i : look.columns) v.push_back(r[i]);
+        look.keys.insert(keyOf(look, v, ver));
         return true;
       });
       look.generation = session_.generation(one->tdefPage());
     }
     std::string key;
     try {
-      key = keyOf(values);
+      key = keyOf(look, values, ver);
     } catch (const Error&) {
       return noMatch;  // a value the one side's key cannot hold matches none of its records
     }

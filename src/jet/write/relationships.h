@@ -10,12 +10,14 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "jet/db/catalog.h"
+#include "jet/file/format.h"
 #include "jet/table/row_rules.h"
 #include "jet/table/table_def.h"
 #include "jet/util/text.h"
@@ -47,10 +49,15 @@ class RelationshipChecker {
   std::optional<RowProblem> check(const Row& row);
 
  private:
+  // The one side as last read: its definition, its key columns and the keys its records hold.
   struct Lookup {
     uint64_t generation = ~uint64_t{0};
+    std::shared_ptr<TableDef> one;
+    std::vector<size_t> columns;
     std::set<std::string> keys;
   };
+
+  static std::string keyOf(const Lookup& look, const std::vector<Value>& values, Version version);
 
   WriteSession& session_;
   const TableDef& many_;
