@@ -5,7 +5,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 PACKAGES=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev mdbtools xvfb xauth imagemagick
-  libclang-rt-14-dev fonts-dejavu-core
+  libclang-rt-14-dev fonts-dejavu-core ccache
   qt6-translations-l10n)
 # pdftotext reads the nomenclature document back in its test.
 PACKAGES+=(poppler-utils)
@@ -24,6 +24,10 @@ install_missing() {
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
+
+# Several work trees of the project share ccache's results: paths are hashed relative to the
+# tree, and the build folder's own path is left out of the debug information's hash.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 
 build_tree() {
   local dir="$1"; shift
