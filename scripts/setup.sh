@@ -11,6 +11,9 @@ PACKAGES=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev libbe
 PACKAGES+=(poppler-utils)
 # xmllint checks that the Base élèves export files are well-formed.
 PACKAGES+=(libxml2-utils)
+# The manual (Markdown made into HTML), the icon's PNG sizes, the checks of the desktop entry,
+# the AppStream description and the manual pages, and the Debian package (scripts/package deb).
+PACKAGES+=(python3-markdown librsvg2-bin desktop-file-utils appstream man-db groff dpkg-dev file lintian)
 
 install_missing() {
   local missing=()

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/help.h"
 #include "platform/program_folder.h"
 
 namespace app {
@@ -30,11 +31,13 @@ infos::infos(QWidget* parent) : Window(parent) {
   for (const char* name : {"Label1", "Label2", "Label3"}) layout->addWidget(makeLabel(this, name));
   layout->addStretch(1);
   QLabel* contact = makeLabel(this, "Label4");
-  // No address but the program's own: its documentation, installed beside it.
-  contact->setText(QStringLiteral("Documentation : ") + QDir::toNativeSeparators(platform::programFile(
-                                                            QStringLiteral("README.md"))));
+  // No address but the program's own: its manual, installed with it, opened as F1 opens it.
+  contact->setText(QStringLiteral("Documentation : <a href=\"manuel\">") +
+                   QDir::toNativeSeparators(platform::manualFile()).toHtmlEscaped() + QStringLiteral("</a>"));
+  contact->setTextFormat(Qt::RichText);
   contact->setWordWrap(false);
-  contact->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  contact->setTextInteractionFlags(Qt::TextBrowserInteraction);
+  connect(contact, &QLabel::linkActivated, this, &openManual);
   layout->addWidget(contact);
   resize(560, 300);
 }

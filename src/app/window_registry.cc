@@ -1,11 +1,21 @@
 #include "app/window_registry.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QScreen>
+#include <QShortcut>
+
+#include "app/help.h"
 
 namespace app {
 
-Window::Window(QWidget* parent) : QWidget(parent, Qt::Window) { setAttribute(Qt::WA_DeleteOnClose); }
+Window::Window(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  // F1 opens the manual from every window, as in any desktop program.
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  help->setContext(Qt::WindowShortcut);
+  connect(help, &QShortcut::activated, this, &openManual);
+}
 
 void Window::centre(const QWidget* owner) {
   QRect area;

@@ -1,5 +1,9 @@
-// The program's folder: where the installed data (template bases, template documents, INSEE
-// files) sit, beside the executable; during development, the build tree's bin/.
+// The program's folder: where the installed data sit (template bases, template documents, INSEE
+// files, the nomenclature document). It is found from the executable's own folder, so that the
+// same executable works from the build tree, installed, and moved elsewhere with its tree:
+//   <prefix>/bin/quillon  ->  <prefix>/share/quillon   (installed in the standard layout)
+//   build/bin/quillon     ->  build/bin                (the build tree, a Windows install)
+// The folder is only read.
 #pragma once
 
 #include <QString>
@@ -12,7 +16,20 @@ QString programFolder();
 QString programFile(const QString& name);
 
 // Puts the program's folder elsewhere (tests that need a folder lacking a file); an empty
-// text goes back to the executable's folder.
+// text goes back to the one found from the executable.
 void setProgramFolder(const QString& folder);
+
+// The program's folder of an executable sitting in `executableFolder`: ../share/quillon when
+// that folder exists, else the executable's folder itself.
+QString programFolderFor(const QString& executableFolder);
+
+// The user manual's first page (index.html) for an executable in `executableFolder`:
+// ../share/doc/quillon/manuel when installed in the standard layout, else manuel/ beside the
+// executable.
+QString manualFileFor(const QString& executableFolder);
+
+// The user manual's first page for the running program (manuel/index.html of a replaced
+// program's folder).
+QString manualFile();
 
 }  // namespace platform

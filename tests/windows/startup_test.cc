@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include "app/infos.h"
 #include "app/shared_state.h"
 #include "app/window_registry.h"
+#include "platform/program_folder.h"
 #include "support/scripted_services.h"
 
 namespace {
@@ -192,11 +194,17 @@ TEST_F(StartupTest, OrvalineV2IsInactiveAndInfosComesForwardOnce) {
   EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Label3"))->text(),
             QStringLiteral("La capacité du programme est fixée à 5000 fiches ,pour une utilisation sur un fichier  "
                            "plus important, contactez l'auteur qui vous adressera une version adaptée à vos besoins."));
-  // The foot names the program's own documentation, a file that is there, and no other address.
-  const QString contact = window->findChild<QLabel*>(QStringLiteral("Label4"))->text();
+  // The foot names the program's own manual, a file that is there, and no other address; its
+  // link opens the manual.
+  auto* foot = window->findChild<QLabel*>(QStringLiteral("Label4"));
+  const QString contact = foot->text();
   EXPECT_TRUE(contact.startsWith(QStringLiteral("Documentation : "))) << contact.toStdString();
-  EXPECT_TRUE(QFileInfo::exists(contact.mid(16))) << contact.toStdString();
+  EXPECT_TRUE(contact.contains(QDir::toNativeSeparators(platform::manualFile()).toHtmlEscaped()))
+      << contact.toStdString();
+  EXPECT_TRUE(QFileInfo(platform::manualFile()).isFile()) << platform::manualFile().toStdString();
   EXPECT_FALSE(contact.contains(u'@') || contact.contains(QStringLiteral("http"))) << contact.toStdString();
+  Q_EMIT foot->linkActivated(QStringLiteral("manuel"));
+  EXPECT_EQ(ui_.opened, std::vector<QString>{platform::manualFile()});
   main.findChild<QAction*>(QStringLiteral("mnuinfos"))->trigger();
   EXPECT_EQ(app::windows().get<app::infos>(), window);
   EXPECT_TRUE(main.isVisible());

@@ -1,0 +1,68 @@
+#include "platform/program_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QString>
+#include <filesystem>
+#include <fstream>
+
+#include "support/test_paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString q(const fs::path& p) { return QString::fromStdString(p.string()); }
+
+// An install tree under a temporary folder: <prefix>/bin, and <prefix>/share/quillon when
+// `installed`.
+struct Tree {
+  explicit Tree(bool installed, const std::string& prefix = "usr") {
+    root = tmp.path() / prefix;
+    fs::create_directories(root / "bin");
+    if (installed) {
+      fs::create_directories(root / "share/quillon");
+      fs::create_directories(root / "share/doc/quillon/manuel");
+    }
+  }
+  testsupport::TempDir tmp;
+  fs::path root;
+};
+
+TEST(ProgramFolder, InstalledTreeUsesShareQuillonWhereverThePrefixIs) {
+  // The same rule for /usr, /usr/local and a tree moved under any folder (an unpacked copy).
+  for (const char* prefix : {"usr", "usr/local", "opt/ailleurs/quillon 0.2"}) {
+    Tree tree(true, prefix);
+    const QString bin = q(tree.root / "bin");
+    EXPECT_EQ(platform::programFolderFor(bin), q(tree.root / "share/quillon")) << prefix;
+    EXPECT_EQ(platform::manualFileFor(bin), q(tree.root / "share/doc/quillon/manuel/index.html")) << prefix;
+    // The path the executable was started by may hold "..", "." or a trailing separator.
+    EXPECT_EQ(platform::programFolderFor(bin + QStringLiteral("/./")), q(tree.root / "share/quillon")) << prefix;
+  }
+}
+
+TEST(ProgramFolder, WithoutShareQuillonTheExecutablesFolderIsTheProgramsFolder) {
+  // The build tree, and a Windows install where everything sits beside the executable.
+  Tree tree(false);
+  const QString bin = q(tree.root / "bin");
+  EXPECT_EQ(platform::programFolderFor(bin), bin);
+  EXPECT_EQ(platform::manualFileFor(bin), bin + QStringLiteral("/manuel/index.html"));
+}
+
+TEST(ProgramFolder, AFileNamedShareQuillonIsNotTheProgramsFolder) {
+  Tree tree(false);
+  fs::create_directories(tree.root / "share");
+  std::ofstream(tree.root / "share/quillon") << "not a folder";
+  const QString bin = q(tree.root / "bin");
+  EXPECT_EQ(platform::programFolderFor(bin), bin);
+}
+
+TEST(ProgramFolder, AReplacedFolderHoldsItsFilesAndItsManual) {
+  platform::setProgramFolder(QStringLiteral("/ailleurs"));
+  EXPECT_EQ(platform::programFile(QStringLiteral("doc.txt")), QStringLiteral("/ailleurs/doc.txt"));
+  EXPECT_EQ(platform::manualFile(), QStringLiteral("/ailleurs/manuel/index.html"));
+  platform::setProgramFolder({});
+}
+
+}  // namespace
