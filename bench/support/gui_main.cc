@@ -7,7 +7,7 @@
 #include <QApplication>
 
 #include "app/window_registry.h"
-#include "windows.h"
+#include "every_window.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

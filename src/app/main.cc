@@ -5,7 +5,7 @@
 #include "app/extrac.h"
 #include "app/translations.h"
 #include "app/window_registry.h"
-#include "windows.h"
+#include "every_window.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);

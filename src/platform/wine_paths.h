@@ -7,7 +7,8 @@
 //   $WINEPREFIX/dosdevices/c:  ->  ../drive_c        (else ~/.wine/dosdevices/c:)
 //
 // and whose file system ignores letter case, so "ORVALINE.MDB" finds "orvaline.mdb". The
-// resolver does the same, one component at a time.
+// resolver does the same, one component at a time. The mapping lives in wine_paths_posix.cc;
+// wine_paths_windows.cc uses the real drives.
 #pragma once
 
 #include <QString>
@@ -35,7 +36,8 @@ struct Drive {
 };
 
 // The drives a drive list offers: the letters of the Wine prefix's dosdevices, sorted, when
-// the prefix has any; else the mounted volumes. On Windows, the mounted volumes.
+// the prefix has any; else the mounted volumes. On Windows, every drive letter (QDir::drives(),
+// those without a medium included, which give error 68 when chosen).
 std::vector<Drive> driveList();
 
 // Error 68 and how it is shown to the user.
@@ -50,5 +52,12 @@ QString driveRoot(const QString& drive);
 // The drive (as driveList() names it) that holds the local folder `folder`, or an empty text
 // when none does.
 QString driveOf(const QString& folder);
+
+// True for a drive's own name: "c:", "c:\", "c:/".
+bool isDriveName(const QString& s);
+// Throws jet::Error 68 for `drive`.
+[[noreturn]] void throwDriveNotReady(const QString& drive);
+// `root`, the folder of `drive`, when it exists and can be read; else error 68.
+QString readableDriveRoot(const QString& drive, const QString& root);
 
 }  // namespace platform

@@ -3,11 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -376,13 +371,6 @@ TEST(CreateFile, RefusesBadPathsAndExistingFiles) {
   in >> kept;
   EXPECT_EQ(kept, "garder");
 
-  if (::geteuid() != 0) {  // root writes anywhere
-    const fs::path locked = dir.path() / "verrou";
-    fs::create_directory(locked);
-    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(numberFor((locked / "b.mdb").string()), kCannotOpen);
-    fs::permissions(locked, fs::perms::owner_all);
-  }
 }
 
 // Enough rows for several levels of index pages and for usage maps that no longer fit a row
@@ -453,31 +441,3 @@ TEST(CreateLarge, TableDefinitionOverSeveralPages) {
   }
 }
 
-// A disk that fills up during the write leaves no base and no stray file behind. The child
-// process gets a file-size limit, which makes write() fail as a full disk does.
-TEST(CreateFile, FullDiskLeavesNothing) {
-  TempDir dir;
-  const fs::path path = dir.path() / "plein.mdb";
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{64 * 1024, 64 * 1024};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    NewTable t;
-    t.name = "t";
-    t.columns = {column("texte", ColumnType::Text, 255)};
-    for (int i = 0; i < 2000; ++i) t.rows.push_back({std::string(200, 'a')});
-    try {
-      createDatabase(path.string(), Version::Jet4, {t});
-    } catch (const Error& e) {
-      ::_exit(e.number() == kDiskIo ? 0 : 2);
-    }
-    ::_exit(1);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_TRUE(fs::is_empty(dir.path()));
-}

@@ -7,6 +7,7 @@
 
 #include "jet/db/database.h"
 #include "jet/util/error.h"
+#include "jet/util/local_time.h"
 #include "jet/util/vb_text.h"
 #include "jet/write/create.h"
 #include "jet/write/table_appender.h"
@@ -132,8 +133,7 @@ TEST_P(Fields, AddNewGivesTheDefaultsAndUpdateChecksRequired) {
   EXPECT_EQ(table_->value(field("oui")), Value(true));
   EXPECT_TRUE(isNull(table_->value(field("reel"))));  // an expression the engine does not evaluate
   const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
+  const std::tm tm = localTime(now);
   const auto* day = std::get_if<DateTime>(&table_->value(field("jour")));
   ASSERT_NE(day, nullptr);
   EXPECT_NEAR(day->days, double(daysFromCivil(tm.tm_year + 1900, unsigned(tm.tm_mon + 1), unsigned(tm.tm_mday))), 1.0);

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/translations.h"
-#include "windows.h"
+#include "every_window.h"
 
 namespace {
 

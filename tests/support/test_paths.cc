@@ -1,8 +1,5 @@
 #include "support/test_paths.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -66,25 +63,11 @@ CommandResult run(const std::string& commandLine) {
   TempDir tmp;
   fs::path out = tmp.path() / "out", err = tmp.path() / "err";
   std::string full = commandLine + " >" + shellQuote(out.string()) + " 2>" + shellQuote(err.string());
-  int raw = std::system(full.c_str());
   CommandResult r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.status = exitStatus(std::system(full.c_str()));
   r.out = slurp(out);
   r.err = slurp(err);
   return r;
-}
-
-std::string shellQuote(const std::string& arg) {
-  std::string q = "'";
-  for (char c : arg) {
-    if (c == '\'') q += "'\\''";
-    else q += c;
-  }
-  return q + "'";
-}
-
-bool haveCommand(const std::string& name) {
-  return std::system(("command -v " + shellQuote(name) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 std::string mdbTool(const std::string& name) {

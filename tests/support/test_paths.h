@@ -38,8 +38,10 @@ struct CommandResult {
 };
 // Runs a shell command line; standard output and error are captured.
 CommandResult run(const std::string& commandLine);
-// Quotes an argument for the shell.
+// Quotes an argument for the shell (sh, or cmd.exe on Windows).
 std::string shellQuote(const std::string& arg);
+// The exit status in what std::system returns; -1 for a command that did not exit.
+int exitStatus(int systemResult);
 bool haveCommand(const std::string& name);
 // `name` (mdb-export, mdb-tables, ...), the mdbtools command the cross-checks compare with; throws,
 // saying so, when it is not installed: a cross-check never passes by checking nothing.

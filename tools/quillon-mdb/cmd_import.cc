@@ -22,6 +22,7 @@
 #include "command.h"
 #include "csv_in.h"
 #include "jet/index/index_writer.h"
+#include "jet/util/paths.h"
 #include "jet/util/error.h"
 #include "jet/util/text.h"
 #include "jet/write/table_appender.h"
@@ -138,7 +139,7 @@ int import(const std::vector<std::string>& args) {
     std::cerr << "usage: quillon-mdb " << kUsage << "\n";
     return 2;
   }
-  std::ifstream in(names[2], std::ios::binary);
+  std::ifstream in(jet::fsPath(names[2]), std::ios::binary);
   if (!in) {
     std::cerr << "Fichier CSV introuvable ou illisible : " << names[2] << "\n";
     return 2;

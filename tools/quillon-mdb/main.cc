@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "command.h"
+#include "console.h"
 #include "jet/util/error.h"
 
 namespace {
@@ -40,13 +41,16 @@ const std::vector<Command>& commands() {
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-    usage(argc < 2 ? std::cerr : std::cout);
-    return argc < 2 ? 2 : 0;
+  prepareConsole();
+  std::vector<std::string> args = utf8Arguments(argc, argv);
+  if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+    usage(args.empty() ? std::cerr : std::cout);
+    return args.empty() ? 2 : 0;
   }
+  const std::string name = args[0];
+  args.erase(args.begin());
   for (const Command& c : commands()) {
-    if (std::strcmp(c.name, argv[1]) != 0) continue;
-    std::vector<std::string> args(argv + 2, argv + argc);
+    if (name != c.name) continue;
     try {
       int status = c.fn(args);
       std::cout.flush();
@@ -61,7 +65,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  std::cerr << "quillon-mdb: commande inconnue « " << argv[1] << " »\n";
+  std::cerr << "quillon-mdb: commande inconnue « " << name << " »\n";
   usage(std::cerr);
   return 2;
 }

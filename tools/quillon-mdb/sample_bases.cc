@@ -6,6 +6,7 @@
 #include <string>
 
 #include "jet/util/error.h"
+#include "jet/util/paths.h"
 
 namespace sample {
 
@@ -330,18 +331,18 @@ void replace(const std::filesystem::path& path, jet::Version v, const std::vecto
   std::filesystem::remove(path, ec);
   jet::CreateOptions options;
   options.timestamp = kSampleDate;
-  jet::createDatabase(path.string(), v, tables, options);
+  jet::createDatabase(jet::utf8Path(path), v, tables, options);
 }
 
 }  // namespace
 
 void writeTemplates(const std::string& dir) {
   for (int n : {10, 20, 40, 50})
-    replace(std::filesystem::path(dir) / ("base" + std::to_string(n) + ".mdb"), jet::Version::Jet4, templateTables(n));
+    replace(jet::fsPath(dir) / ("base" + std::to_string(n) + ".mdb"), jet::Version::Jet4, templateTables(n));
 }
 
 void writeSamples(const std::string& dir, int pupils) {
-  const std::filesystem::path root(dir);
+  const std::filesystem::path root = jet::fsPath(dir);
   replace(root / "ORVALINE" / "ORVALINE.MDB", jet::Version::Jet3, orvalineTables(pupils));
   replace(root / "LISEBEL" / "LISEBEL.MDB", jet::Version::Jet3, lisebelTables());
   writeTemplates(dir);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "jet/util/text.h"
+#include "jet/util/paths.h"
 #include "jet/write/create.h"
 #include "sample_bases.h"
 
@@ -89,7 +90,7 @@ void writeLines(const fs::path& path, const std::vector<std::string>& lines) {
   fs::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   for (const std::string& line : lines) out << jet::utf8ToCp1252(line) << "\r\n";
-  if (!out) throw std::runtime_error("écriture impossible : " + path.string());
+  if (!out) throw std::runtime_error("écriture impossible : " + jet::utf8Path(path));
 }
 
 struct Pupil {
@@ -198,7 +199,7 @@ void writeSecondCatalogue(const fs::path& dir) {
   fs::remove(base, ec);
   jet::CreateOptions options;
   options.timestamp = jet::DateTime{45901.375};  // a fixed date: the same bytes every time
-  jet::createDatabase(base.string(), jet::Version::Jet3, {table}, options);
+  jet::createDatabase(jet::utf8Path(base), jet::Version::Jet3, {table}, options);
 
   // Titles of the sample catalogue to look for; a comma cuts the last line in two titles.
   const std::vector<jet::NewTable> catalogue = lisebelTables();
@@ -212,8 +213,8 @@ void writeSecondCatalogue(const fs::path& dir) {
 }  // namespace
 
 void writeTransferSamples(const std::string& dir, int orvalinePupils) {
-  writeExtracts(dir, orvalinePupils);
-  writeSecondCatalogue(dir);
+  writeExtracts(jet::fsPath(dir), orvalinePupils);
+  writeSecondCatalogue(jet::fsPath(dir));
 }
 
 }  // namespace sample

@@ -3,21 +3,23 @@
 //
 //   DurableFile out(target, Placement::Replace, "Base « x.mdb »", "la base n'a pas été modifiée", faults);
 //   out.write(bytes) ...;       // into ".x.mdb.quillon-tmp-NNNNNN" beside the target
-//   out.setMode(mode);          // the new file's permissions (and owner, where allowed)
-//   auto placed = out.place();  // fsync, rename into place, fsync the folder
+//   out.setMode(mode, owner, group);  // the new file's permissions (and owner, where allowed)
+//   auto placed = out.place();  // sync, rename into place, sync the folder
 //
 // Until place() returns, the target is untouched: any failure (Error 3043, the message
 // naming what failed and saying what is left) removes the temporary file, and a process that
 // dies leaves at worst the temporary file, which sweepTemporaryFiles() removes at the next
 // open under the base's lock. A write beyond the process's file-size limit fails with EFBIG
 // like any other write error, rather than ending the process with SIGXFSZ.
+//
+// The system's side lives in durable_file_posix.cc (open, fsync, rename, fsync of the folder)
+// and durable_file_windows.cc (CreateFileW, FlushFileBuffers, MoveFileExW with
+// MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH, UTF-16 paths).
 #pragma once
-
-#include <sys/stat.h>
-#include <sys/types.h>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -34,6 +36,30 @@ struct FaultPlan {
   int syncs = 0;
   std::function<void(const char* what, int n)> atStep;
 };
+
+// POSIX permission bits; on Windows only the write bits count (none: the read-only attribute).
+using FileMode = uint32_t;
+// A POSIX user or group id; Windows has none to give, and ignores them.
+using OwnerId = uint32_t;
+
+// What tells one state of a file on disk from another: a write or a rename by another program
+// changes it.
+struct FileStamp {
+  uint64_t device = 0;
+  uint64_t file = 0;  // inode, or Windows' file index
+  uint64_t size = 0;
+  int64_t modifiedNs = 0;
+  uint32_t links = 1;  // hard links to the file
+  FileMode mode = 0;
+  OwnerId owner = 0, group = 0;
+  // Same file, same content as far as the system tells.
+  bool sameState(const FileStamp& o) const {
+    return device == o.device && file == o.file && size == o.size && modifiedNs == o.modifiedNs;
+  }
+};
+
+// The stamp of the file at `path`, after symbolic links; nullopt when there is none to read.
+std::optional<FileStamp> stampOf(const std::string& path);
 
 enum class Placement {
   Replace,    // rename over the existing file
@@ -52,29 +78,32 @@ class DurableFile {
 
   void write(std::span<const uint8_t> bytes);
   // Permission bits, and the owner when it differs from ours and we may give the file away.
-  void setMode(mode_t mode, uid_t owner, gid_t group);
+  void setMode(FileMode mode, OwnerId owner, OwnerId group);
   // Syncs the file, puts it in place and syncs the folder. A failure of the folder sync comes
   // after the placement and cannot undo it: it is returned for the caller to report.
   struct Placed {
-    struct stat status;  // of the file now in place
+    FileStamp stamp;  // of the file now in place
     bool folderSynced;
   };
   Placed place();
 
  private:
-  [[noreturn]] void fail(const std::string& what, int err) const;
+  [[noreturn]] void fail(const std::string& what, const std::string& reason) const;
   ErrorContext context() const;  // errors name the target file as their base
   void step(bool isWrite);
 
   std::string target_, temp_, subject_, untouched_;
   Placement placement_;
   FaultPlan* faults_;
-  int fd_ = -1;
+  std::intptr_t file_ = -1;  // the temporary file: a descriptor, or a Windows HANDLE
   bool placed_ = false;
 };
 
 // The mode a new file gets from the process's umask, as open() would give it.
-mode_t newFileMode();
+FileMode newFileMode();
+// Who the process runs as: the owner and group a new file gets.
+OwnerId processOwner();
+OwnerId processGroup();
 
 // Removes the temporary files a writer of `target` left when it died before its placement.
 // Call it only while holding the base's lock, so that no live writer owns them.

@@ -10,6 +10,7 @@
 #include "jet/file/page_source.h"
 #include "jet/util/coding.h"
 #include "jet/util/error.h"
+#include "jet/util/paths.h"
 
 namespace jet {
 namespace {
@@ -84,13 +85,13 @@ Header readHeader(std::span<const uint8_t> raw, const std::string& baseName) {
 }
 
 std::unique_ptr<FilePageSource> FilePageSource::open(const std::string& path) {
-  const fs::path p(path);
-  const std::string name = p.filename().string();
+  const fs::path p = fsPath(path);
+  const std::string name = utf8Path(p.filename());
   std::error_code ec;
   if (path.empty() || name.empty() || fs::is_directory(p, ec))
     throw Error(kInvalidFileName, "« " + path + " » n'est pas un nom de fichier valide.");
   if (p.has_parent_path() && !fs::is_directory(p.parent_path(), ec))
-    throw Error(kPathNotFound, "Le dossier « " + p.parent_path().string() + " » n'existe pas.");
+    throw Error(kPathNotFound, "Le dossier « " + utf8Path(p.parent_path()) + " » n'existe pas.");
   if (!fs::exists(p, ec))
     throw Error(kFileNotFound, "Le fichier « " + path + " » est introuvable.");
   requireRegularFile(path, name);
@@ -98,15 +99,16 @@ std::unique_ptr<FilePageSource> FilePageSource::open(const std::string& path) {
   auto src = std::unique_ptr<FilePageSource>(new FilePageSource);
   src->path_ = path;
   src->baseName_ = name;
-  src->file_.reset(std::fopen(path.c_str(), "rb"));
+  // Unbuffered: every read is a whole page, straight into its place.
+  src->file_.rdbuf()->pubsetbuf(nullptr, 0);
+  src->file_.open(p, std::ios::binary);
   if (!src->file_) throw Error(kCannotOpen, "Impossible d'ouvrir le fichier " + inQuotes(name) + ".");
-  std::setvbuf(src->file_.get(), nullptr, _IONBF, 0);
   const uintmax_t size = fs::file_size(p, ec);
   if (ec) throw Error(kDiskIo, "Impossible de lire le fichier " + inQuotes(name) + ".");
   if (size > (uintmax_t(1) << 32) * 4096)
     throw Error(kNotDatabase, "Le fichier " + inQuotes(name) + " est trop grand pour être une base Access.");
   std::vector<uint8_t> head(std::min<uintmax_t>(size, 4096));
-  if (!head.empty() && std::fread(head.data(), 1, head.size(), src->file_.get()) != head.size())
+  if (!head.empty() && !src->file_.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size())))
     throw Error(kDiskIo, "Impossible de lire le fichier " + inQuotes(name) + ".");
   src->check(head, size);
   // Pages are read when first asked for: a table's export touches only its own pages.
@@ -122,7 +124,7 @@ std::unique_ptr<FilePageSource> FilePageSource::open(const std::string& path) {
 std::unique_ptr<FilePageSource> FilePageSource::fromBytes(const std::string& path, std::vector<uint8_t> bytes) {
   auto src = std::unique_ptr<FilePageSource>(new FilePageSource);
   src->path_ = path;
-  src->baseName_ = fs::path(path).filename().string();
+  src->baseName_ = fileNameOf(path);
   src->check(bytes, bytes.size());
   src->size_ = bytes.size();
   src->data_ = std::make_unique_for_overwrite<uint8_t[]>(src->size_);
@@ -168,7 +170,8 @@ std::span<const uint8_t> FilePageSource::page(uint32_t n) {
   const uint32_t ps = format_->pageSize;
   uint8_t* at = data_.get() + size_t(n) * ps;
   if (!loaded_[n]) {
-    if (std::fseek(file_.get(), long(size_t(n) * ps), SEEK_SET) != 0 || std::fread(at, 1, ps, file_.get()) != ps)
+    file_.clear();
+    if (!file_.seekg(std::streamoff(n) * ps) || !file_.read(reinterpret_cast<char*>(at), ps))
       throw Error(kDiskIo, "Impossible de lire la page " + std::to_string(n) + " de la base " + inQuotes(baseName_) + ".",
                   aboutBase(baseName_, n));
     loaded_[n] = true;

@@ -1,15 +1,22 @@
 // The lock file Jet keeps beside a base (`NAME.ldb` beside `NAME.mdb`), so that Access and
 // other engines see the base in use, and so that two writers never share it.
 //
-// While a BaseLock lives, the lock file is held with an exclusive flock and an fcntl write
-// lock. A second writer, or a lock file another program holds with byte-range locks, is
-// refused with 3045 before anything is touched. As in Access, the last user to close the base
+// While a BaseLock lives, the lock file is held: on POSIX systems with an exclusive flock and
+// an fcntl write lock, on Windows open with DELETE access (nobody else opens it without
+// FILE_SHARE_DELETE, which Jet does not give) and with an exclusive LockFileEx over every
+// byte. A second writer, or a lock file another program holds with byte-range locks, is
+// refused with 3045 before anything is touched. Wine's server turns a Windows program's
+// LockFileEx into fcntl locks on the Linux file, so Access or Orvaline under Wine is refused
+// too; Windows share modes stay inside Wine's server, where a Linux process cannot see them. As in Access, the last user to close the base
 // removes the lock file: a writer is the only user while it holds the lock, so it always
 // removes it. A lock file that nobody holds (left by a crash) is stale: the next writer takes
 // it over and removes it when done.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "jet/util/error.h"
 
 namespace jet {
 
@@ -25,10 +32,15 @@ class BaseLock {
 
  private:
   std::string path_;
-  int fd_ = -1;
+  std::intptr_t handle_ = -1;  // the lock file: a descriptor, or a Windows HANDLE
 };
 
 // The lock file's path: the base's, extension ".ldb".
 std::string lockFilePath(const std::string& basePath);
+
+// Error 3045 for a base another program holds: it names the base and says what to do.
+Error baseInUse(const std::string& baseName);
+// Error 3045 for a base another writer of this program is changing.
+Error baseBeingChanged(const std::string& baseName);
 
 }  // namespace jet

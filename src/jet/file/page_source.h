@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <span>
 #include <string>
@@ -73,16 +73,13 @@ class FilePageSource final : public PageSource {
   uint64_t fileSize() const { return size_; }
 
  private:
-  struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
   FilePageSource() = default;
   // Reads the header from the first bytes and checks the file as a whole (3343, 3049, 3031).
   void check(std::span<const uint8_t> head, uint64_t size);
   void checkHeader(std::span<const uint8_t> head, uint64_t size);
 
   std::string path_, baseName_;
-  std::unique_ptr<std::FILE, FileCloser> file_;  // null for a base given as bytes
+  std::ifstream file_;  // not open for a base given as bytes
   std::unique_ptr<uint8_t[]> data_;               // the whole file's room, filled page by page
   size_t size_ = 0;
   std::vector<bool> loaded_;

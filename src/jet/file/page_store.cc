@@ -1,15 +1,10 @@
 #include "jet/file/page_store.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "jet/util/error.h"
+#include "jet/util/paths.h"
 
 namespace fs = std::filesystem;
 
@@ -19,37 +14,13 @@ namespace {
 
 std::string guillemets(const std::string& name) { return "« " + name + " »"; }
 
-[[noreturn]] void ioFail(const std::string& base, const std::string& what, int err) {
-  std::string msg = "Base " + guillemets(base) + " : " + what;
-  if (err == ENOSPC || err == EDQUOT)
-    msg += " (disque plein) ; la base n'a pas été modifiée.";
-  else
-    msg += std::string(" (") + std::strerror(err) + ") ; la base n'a pas été modifiée.";
-  throw Error(kDiskIo, msg, aboutBase(base));
-}
-
-int64_t mtimeNs(const struct stat& st) {
-  return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-}
-
-// A file descriptor closed on every path out.
-struct Fd {
-  int fd = -1;
-  explicit Fd(int f) : fd(f) {}
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-};
-
 }  // namespace
 
 std::unique_ptr<PageStore> PageStore::open(const std::string& path, FaultPlan* faults) {
   std::unique_ptr<PageStore> s(new PageStore);
   s->faults_ = faults;
-  const fs::path given(path);
-  s->baseName_ = given.filename().string();
+  const fs::path given = fsPath(path);
+  s->baseName_ = utf8Path(given.filename());
   const ErrorContext named = aboutBase(s->baseName_);
   if (path.empty() || s->baseName_.empty())
     throw Error(kInvalidFileName, "« " + path + " » n'est pas un nom de fichier valide.", named);
@@ -63,25 +34,23 @@ std::unique_ptr<PageStore> PageStore::open(const std::string& path, FaultPlan* f
     throw Error(kFileNotFound, "La base " + guillemets(path) + " est introuvable.", named);
   requireRegularFile(path, s->baseName_);
   // Write through symbolic links: the rename replaces the file they lead to.
-  s->path_ = fs::canonical(given, ec).string();
+  s->path_ = utf8Path(fs::canonical(given, ec));
   if (ec) s->path_ = path;
 
   // Read-only: Windows' read-only attribute is the absence of every write bit; the folder
   // must take the new file and the lock file.
-  struct stat st {};
-  if (::stat(s->path_.c_str(), &st) != 0)
-    throw Error(kFileNotFound, "La base " + guillemets(path) + " est introuvable.", named);
-  const std::string dir = fs::path(s->path_).parent_path().string();
-  struct stat dst {};
-  if ((st.st_mode & 0222) == 0 || ::access(s->path_.c_str(), W_OK) != 0)
+  const auto st = stampOf(s->path_);
+  if (!st) throw Error(kFileNotFound, "La base " + guillemets(path) + " est introuvable.", named);
+  const std::string dir = utf8Path(fsPath(s->path_).parent_path());
+  if (!fileIsWritable(s->path_))
     throw Error(kCannotOpen, "La base " + guillemets(s->baseName_) + " est en lecture seule : elle n'a pas été modifiée.",
                 named);
-  if (::stat(dir.c_str(), &dst) != 0 || (dst.st_mode & 0222) == 0 || ::access(dir.c_str(), W_OK | X_OK) != 0)
+  if (!folderIsWritable(dir))
     throw Error(kCannotOpen, "Le dossier de la base " + guillemets(s->baseName_) +
                                  " est en lecture seule : la base n'a pas été modifiée.", named);
   // The rename of a commit gives the base a new inode: its other names would keep the old
   // content, and the school would have two bases where it had one.
-  if (st.st_nlink > 1)
+  if (st->links > 1)
     throw Error(kCannotOpen, "La base " + guillemets(s->baseName_) + " a plusieurs noms (liens physiques) : " +
                                  "Quillon n'y écrit pas, pour ne pas la séparer en deux bases différentes. "
                                  "Faites-en une copie sous un seul nom, puis ajoutez les fiches à cette copie.",
@@ -97,30 +66,8 @@ std::unique_ptr<PageStore> PageStore::open(const std::string& path, FaultPlan* f
 PageStore::~PageStore() = default;
 
 void PageStore::readBase() {
-  Fd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.fd < 0)
-    throw Error(kCannotOpen, "La base " + guillemets(baseName_) + " ne peut pas être ouverte : " + std::strerror(errno) + ".",
-                aboutBase(baseName_));
-  // Jet under Wine keeps byte-range locks on the base itself while it has it open.
-  struct flock probe {};
-  probe.l_type = F_WRLCK;
-  probe.l_whence = SEEK_SET;
-  if (::fcntl(fd.fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK)
-    throw Error(kFileInUse, "La base « " + baseName_ + " » est ouverte par un autre programme.", aboutBase(baseName_));
-  struct stat st {};
-  if (::fstat(fd.fd, &st) != 0) ioFail(baseName_, "lecture impossible", errno);
-  bytes_.resize(static_cast<size_t>(st.st_size));
-  size_t done = 0;
-  while (done < bytes_.size()) {
-    const ssize_t n = ::read(fd.fd, bytes_.data() + done, bytes_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ioFail(baseName_, "lecture impossible", n < 0 ? errno : EIO);
-    done += static_cast<size_t>(n);
-  }
-  dev_ = st.st_dev;
-  ino_ = st.st_ino;
-  size_ = st.st_size;
-  mtimeNs_ = mtimeNs(st);
+  held_ = std::make_unique<HeldBase>(path_, baseName_);
+  bytes_ = held_->readAll(stamp_);
 
   header_ = readHeader(bytes_, baseName_);
   format_ = &formatFor(header_.version);
@@ -197,9 +144,9 @@ void PageStore::commit() {
   if (changed_.empty()) return;
   // Access (or any program that ignores the lock file) may have written the base meanwhile:
   // replacing it would silently lose that work.
-  struct stat now {};
-  if (::stat(path_.c_str(), &now) != 0 || now.st_dev != dev_ || now.st_ino != ino_ || now.st_size != size_ ||
-      mtimeNs(now) != mtimeNs_)
+  held_->hold();
+  const auto now = stampOf(path_);
+  if (!now || !now->sameState(stamp_))
     throw Error(kFileInUse, "La base " + guillemets(baseName_) +
                                 " a été modifiée par un autre programme pendant l'écriture : rien n'a été enregistré.", aboutBase(baseName_));
 
@@ -222,9 +169,15 @@ void PageStore::commit() {
     out.write(chunk);
   }
   // The new file keeps the base's permissions (and its owner, when we may set it).
-  struct stat orig {};
-  if (::stat(path_.c_str(), &orig) == 0) out.setMode(orig.st_mode, orig.st_uid, orig.st_gid);
+  out.setMode(now->mode, now->owner, now->group);
+  held_->letGo();
   const DurableFile::Placed placed = out.place();
+  // Held again for the next commit; another program that opened the base in between is
+  // refused then, before anything is written.
+  try {
+    held_->hold();
+  } catch (const Error&) {
+  }
 
   // The committed state becomes the new base of the store.
   const size_t newSize = static_cast<size_t>(pageCount_) * ps;
@@ -233,10 +186,7 @@ void PageStore::commit() {
     if (p != 0) std::copy(data.begin(), data.end(), bytes_.begin() + static_cast<size_t>(p) * ps);
   changed_.clear();
   basePages_ = pageCount_;
-  dev_ = placed.status.st_dev;
-  ino_ = placed.status.st_ino;
-  size_ = placed.status.st_size;
-  mtimeNs_ = mtimeNs(placed.status);
+  stamp_ = placed.stamp;
   if (!placed.folderSynced)
     throw Error(kDiskIo, "Base " + guillemets(baseName_) +
                              " : les enregistrements sont écrits mais le dossier n'a pas pu être synchronisé.", aboutBase(baseName_));

@@ -11,10 +11,10 @@
 //
 // Exclusion. While the store lives, it holds the base's lock file (see BaseLock): a second
 // writer, or a base another program holds, is refused with 3045 before anything is touched.
-// A read-only file or folder is refused with 3051.
+// On Windows the base itself is also held open sharing reading only, so that no other program
+// opens it for writing until the store ends (see HeldBase). A read-only file or folder is
+// refused with 3051.
 #pragma once
-
-#include <sys/types.h>
 
 #include <cstdint>
 #include <functional>
@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "jet/file/durable_file.h"
+#include "jet/file/held_base.h"
 #include "jet/file/lock_file.h"
 #include "jet/file/page_source.h"
 
@@ -88,11 +89,9 @@ class PageStore final : public WritablePages {
   FaultPlan* faults_ = nullptr;
 
   std::unique_ptr<BaseLock> lock_;
-  // Identity of the base file when read, to notice another program's change before commit.
-  dev_t dev_ = 0;
-  ino_t ino_ = 0;
-  off_t size_ = 0;
-  int64_t mtimeNs_ = 0;
+  std::unique_ptr<HeldBase> held_;
+  // The base file as read, to notice another program's change before commit.
+  FileStamp stamp_;
 };
 
 }  // namespace jet

@@ -8,6 +8,7 @@
 
 #include "jet/table/field_text.h"
 #include "jet/util/error.h"
+#include "jet/util/local_time.h"
 #include "jet/util/vb_text.h"
 
 namespace jet {
@@ -26,13 +27,6 @@ std::string lower(std::string s) {
   return s;
 }
 
-DateTime nowLocal() {
-  const std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  const int64_t day = daysFromCivil(tm.tm_year + 1900, static_cast<unsigned>(tm.tm_mon + 1), static_cast<unsigned>(tm.tm_mday));
-  return DateTime{static_cast<double>(day) + (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) / 86400.0};
-}
 
 }  // namespace
 
@@ -51,7 +45,7 @@ Value evaluateDefault(const Format& f, const ColumnDef& c, const std::string& ex
   };
   std::optional<std::string> text;
   if (isCall("date") || isCall("now") || isCall("time")) {
-    DateTime now = nowLocal();
+    DateTime now = localNow();
     const double day = std::floor(now.days);
     if (isCall("date")) now.days = day;
     if (isCall("time")) now.days -= day;

@@ -1,11 +1,10 @@
 #include "jet/util/text.h"
 
-#include <iconv.h>
-
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <string>
+
+#include "jet/util/code_pages.h"
 
 namespace jet {
 
@@ -127,68 +126,19 @@ std::string decodeUcs2Text(std::span<const uint8_t> b, bool mayBeCompressed) {
 }
 
 struct CodePageDecoder::State {
-  iconv_t cd = iconv_t(-1);
-  uint16_t codePage = 0;
-  // Single-byte code pages: what iconv makes of each byte from 0x80 up, asked once.
-  bool singleByte = false;
+  // What each byte from 0x80 up reads as, in UTF-8.
   std::array<std::string, 128> high;
 };
 
-namespace {
-
-// The double-byte Windows code pages, which iconv must see as a stream.
-bool isDoubleByte(uint16_t cp) { return cp == 932 || cp == 936 || cp == 949 || cp == 950 || cp == 1361; }
-
-void iconvAppend(iconv_t cd, std::span<const uint8_t> bytes, std::string& out) {
-  if (cd == iconv_t(-1)) {
-    for (uint8_t b : bytes) appendUtf8(out, b < 0x80 ? b : 0xFFFD);
-    return;
-  }
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  char* in = const_cast<char*>(reinterpret_cast<const char*>(bytes.data()));
-  size_t inLeft = bytes.size();
-  const size_t base = out.size();
-  out.resize(base + inLeft * 4 + 4);
-  char* dst = out.data() + base;
-  size_t outLeft = inLeft * 4 + 4;
-  while (inLeft > 0) {
-    if (iconv(cd, &in, &inLeft, &dst, &outLeft) != size_t(-1)) break;
-    if (errno == EILSEQ || errno == EINVAL) {
-      // A byte the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D in 1252): Windows
-      // reads it as the control character of the same number, which keeps the byte's
-      // identity instead of losing it to a "?".
-      const unsigned char byte = static_cast<unsigned char>(*in);
-      if (outLeft < 2) break;
-      *dst++ = char(0xC0 | (byte >> 6));
-      *dst++ = char(0x80 | (byte & 0x3F));
-      outLeft -= 2;
-      ++in;
-      --inLeft;
-    } else {
-      break;
-    }
-  }
-  out.resize(size_t(dst - out.data()));
-}
-
-}  // namespace
-
 CodePageDecoder::CodePageDecoder(uint16_t codePage) : state_(std::make_unique<State>()) {
-  state_->codePage = codePage ? codePage : 1252;
-  std::string name = "CP" + std::to_string(state_->codePage);
-  state_->cd = iconv_open("UTF-8", name.c_str());
-  if (state_->cd == iconv_t(-1)) state_->cd = iconv_open("UTF-8", "CP1252");
-  state_->singleByte = !isDoubleByte(state_->codePage);
-  if (state_->singleByte)
-    for (int b = 0x80; b < 0x100; ++b) {
-      const uint8_t byte = uint8_t(b);
-      iconvAppend(state_->cd, {&byte, 1}, state_->high[size_t(b - 0x80)]);
-    }
+  // A code page without a table (the double-byte ones of East Asian systems, which French
+  // schools' bases never use) reads as Windows-1252, as it always did here.
+  const char16_t* table = codePageTable(codePage ? codePage : 1252);
+  if (!table) table = codePageTable(1252);
+  for (size_t b = 0; b < 128; ++b) appendUtf8(state_->high[b], table[b]);
 }
 
-CodePageDecoder::~CodePageDecoder() {
-  if (state_->cd != iconv_t(-1)) iconv_close(state_->cd);
-}
+CodePageDecoder::~CodePageDecoder() = default;
 
 std::string CodePageDecoder::decode(std::span<const uint8_t> bytes) {
   std::string out;
@@ -202,10 +152,6 @@ void CodePageDecoder::decodeAppend(std::span<const uint8_t> bytes, std::string& 
   while (ascii < bytes.size() && bytes[ascii] < 0x80) ++ascii;
   out.append(reinterpret_cast<const char*>(bytes.data()), ascii);
   if (ascii == bytes.size()) return;
-  if (!state_->singleByte) {
-    iconvAppend(state_->cd, bytes.subspan(ascii), out);
-    return;
-  }
   out.reserve(out.size() + 2 * (bytes.size() - ascii));
   for (size_t i = ascii; i < bytes.size(); ++i) {
     const uint8_t b = bytes[i];
@@ -239,24 +185,17 @@ std::string foldCase(std::string_view s) {
 
 namespace {
 
-// One converter per thread, opened on first use: keys are made for every row of a sort.
-class Utf8ToCp1252 {
- public:
-  Utf8ToCp1252() : cd_(iconv_open("CP1252", "UTF-8")) {}
-  ~Utf8ToCp1252() {
-    if (ok()) iconv_close(cd_);
-  }
-  Utf8ToCp1252(const Utf8ToCp1252&) = delete;
-  Utf8ToCp1252& operator=(const Utf8ToCp1252&) = delete;
-  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-  iconv_t get() {
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
-    return cd_;
-  }
-
- private:
-  iconv_t cd_;
-};
+// Windows-1252 backwards: the byte of each code point up to U+2122 (™, the highest it holds);
+// 0 for a character it lacks.
+const std::array<uint8_t, 0x2123>& cp1252Bytes() {
+  static const auto bytes = [] {
+    std::array<uint8_t, 0x2123> t{};
+    const char16_t* table = codePageTable(1252);
+    for (size_t b = 0; b < 128; ++b) t[table[b]] = static_cast<uint8_t>(0x80 + b);
+    return t;
+  }();
+  return bytes;
+}
 
 }  // namespace
 
@@ -265,48 +204,33 @@ std::string utf8ToCp1252(std::string_view utf8) {
   for (char c : utf8) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
   if (ascii) return std::string(utf8);
 
+  const auto& bytes = cp1252Bytes();
   std::string result;
   result.reserve(utf8.size());
-  thread_local Utf8ToCp1252 converter;
-  if (!converter.ok()) {
-    // No converter: keep ASCII, everything else is a character the code page may lack.
-    for (char c : utf8) result.push_back(static_cast<unsigned char>(c) < 0x80 ? c : '?');
-    return result;
-  }
-  iconv_t cd = converter.get();
-  char* in = const_cast<char*>(utf8.data());
-  size_t inLeft = utf8.size();
-  char buffer[256];
-  while (inLeft > 0) {
-    char* outPtr = buffer;
-    size_t outLeft = sizeof buffer;
-    size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    result.append(buffer, static_cast<size_t>(outPtr - buffer));
-    if (rc != static_cast<size_t>(-1) || errno == E2BIG) continue;
-    // A character the code page lacks, or a malformed sequence: one '?' for the whole
-    // sequence, then go on after it. The controls U+0081, U+008D, U+008F, U+0090 and U+009D
-    // stand for the bytes Windows-1252 leaves undefined (Windows reads them so, and so does
-    // the engine): they go back to their byte.
-    const uint8_t lead = static_cast<uint8_t>(*in);
-    size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    size_t skip = 1;
-    while (skip < len && skip < inLeft && (static_cast<uint8_t>(in[skip]) & 0xC0) == 0x80) ++skip;
-    if (lead == 0xC2 && skip == 2) {
-      const uint8_t control = static_cast<uint8_t>(in[1]);
-      if (control == 0x81 || control == 0x8D || control == 0x8F || control == 0x90 || control == 0x9D) {
-        result.push_back(static_cast<char>(control));
-        in += skip;
-        inLeft -= skip;
-        continue;
+  for (size_t i = 0; i < utf8.size();) {
+    const size_t at = i;
+    const char32_t cp = nextCodePoint(utf8, i);
+    if (cp < 0x80) {
+      result.push_back(static_cast<char>(cp));
+    } else if (cp != kBadUtf8 && cp < bytes.size() && bytes[cp] != 0) {
+      // The controls U+0081, U+008D, U+008F, U+0090 and U+009D stand for the bytes the code
+      // page leaves undefined (Windows reads them so, and so does the engine): they go back
+      // to their byte.
+      result.push_back(static_cast<char>(bytes[cp]));
+    } else {
+      // A character the code page lacks, or a malformed sequence: one '?' for the whole
+      // sequence, then go on after it.
+      if (cp == kBadUtf8) {
+        const uint8_t lead = static_cast<uint8_t>(utf8[at]);
+        const size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        i = at + 1;
+        while (i < at + len && i < utf8.size() && (static_cast<uint8_t>(utf8[i]) & 0xC0) == 0x80) ++i;
       }
+      result.push_back('?');
     }
-    result.push_back('?');
-    in += skip;
-    inLeft -= skip;
   }
   return result;
 }
-
 
 std::u16string utf8ToUtf16(std::string_view s) {
   std::u16string out;

@@ -1,5 +1,5 @@
 // Text as the base stores it, turned into UTF-8: Jet 4 UCS-2 (plain or compressed) and
-// Jet 3 code-page bytes, converted with iconv.
+// Jet 3 code-page bytes, converted with the engine's own code-page tables (code_pages.h).
 #pragma once
 
 #include <cstdint>
@@ -26,7 +26,7 @@ bool isValidUtf8(std::string_view s);
 // character, Latin-1, and runs of UCS-2, switched by each 0x00 byte).
 std::string decodeUcs2Text(std::span<const uint8_t> bytes, bool mayBeCompressed = true);
 
-// Jet 3 text: bytes of a Windows code page, converted through iconv.
+// Jet 3 text: bytes of a Windows code page.
 class CodePageDecoder {
  public:
   explicit CodePageDecoder(uint16_t codePage);
@@ -41,7 +41,7 @@ class CodePageDecoder {
   std::unique_ptr<State> state_;
 };
 
-// UTF-8 to Windows-1252 through iconv, as the engine stores Jet 3 text: a character the code
+// UTF-8 to Windows-1252, as the engine stores Jet 3 text: a character the code
 // page lacks becomes '?'.
 std::string utf8ToCp1252(std::string_view utf8);
 // UTF-8 to UTF-16 code units; a malformed sequence becomes U+FFFD.

@@ -1,7 +1,5 @@
 #include "jet/write/create.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
@@ -20,6 +18,8 @@
 #include "jet/table/row_writer.h"
 #include "jet/table/tdef_writer.h"
 #include "jet/util/error.h"
+#include "jet/util/local_time.h"
+#include "jet/util/paths.h"
 #include "jet/write/system_tables.h"
 
 namespace jet {
@@ -519,27 +519,18 @@ Bytes Builder::build(const std::vector<NewTable>& requests) {
   return pages_.file();
 }
 
-DateTime currentTime() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  // Days from 1899-12-30 (25569 days before 1970-01-01) in local time, as Access records them.
-  const int64_t secs = static_cast<int64_t>(now) + local.tm_gmtoff;
-  return DateTime{25569.0 + static_cast<double>(secs) / 86400.0};
-}
-
 }  // namespace
 
 std::vector<uint8_t> buildDatabase(Version version, const std::vector<NewTable>& tables, const CreateOptions& options) {
-  Builder b(version, options.timestamp.value_or(currentTime()));
+  Builder b(version, options.timestamp.value_or(localNow()));
   return b.build(tables);
 }
 
 void createDatabase(const std::string& path, Version version, const std::vector<NewTable>& tables,
                     const CreateOptions& options) {
   namespace fs = std::filesystem;
-  if (path.empty() || path.back() == '/') throw Error(kInvalidFileName, "« " + path + " » n'est pas un nom de fichier valide.");
-  const fs::path target(path);
+  if (path.empty() || path.back() == '/' || path.back() == '\\') throw Error(kInvalidFileName, "« " + path + " » n'est pas un nom de fichier valide.");
+  const fs::path target = fsPath(path);
   fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   std::error_code ec;
@@ -552,12 +543,12 @@ void createDatabase(const std::string& path, Version version, const std::vector<
 
   // Under the base's lock, so that no other writer of this name is at work and the leftovers
   // of a creation that died are nobody's.
-  const std::string name = target.filename().string();
+  const std::string name = utf8Path(target.filename());
   BaseLock lock(path, name);
   sweepTemporaryFiles(path);
   DurableFile out(path, Placement::CreateNew, "Base « " + name + " »", "la base n'a pas été créée", options.faults);
   out.write(bytes);
-  out.setMode(newFileMode(), ::geteuid(), ::getegid());
+  out.setMode(newFileMode(), processOwner(), processGroup());
   if (!out.place().folderSynced)
     throw Error(kDiskIo, "Base « " + name + " » : la base est créée mais son dossier n'a pas pu être synchronisé.");
 }

@@ -1,4 +1,4 @@
-#include "windows.h"
+#include "every_window.h"
 
 #include "baseeleves/install.h"
 #include "editor/install.h"

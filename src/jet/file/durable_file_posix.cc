@@ -1,0 +1,189 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#include "jet/file/durable_file.h"
+#include "jet/file/system_posix.h"
+#include "jet/util/error.h"
+
+namespace fs = std::filesystem;
+
+namespace jet {
+
+namespace {
+
+// SIGXFSZ would end the process in the middle of a write, leaving its temporary file; ignored,
+// the write fails with EFBIG and takes the ordinary error path. A handler the program set is
+// kept.
+void ignoreFileSizeSignal() {
+  static const bool done = [] {
+    struct sigaction now {};
+    if (::sigaction(SIGXFSZ, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) {
+      struct sigaction ignore {};
+      ignore.sa_handler = SIG_IGN;
+      sigemptyset(&ignore.sa_mask);
+      ::sigaction(SIGXFSZ, &ignore, nullptr);
+    }
+    return true;
+  }();
+  (void)done;
+}
+
+std::string reason(int err) {
+  if (err == ENOSPC || err == EDQUOT) return "disque plein";
+  if (err == EFBIG) return "taille de fichier maximale atteinte";
+  return std::strerror(err);
+}
+
+fs::path folderOf(const std::string& target) {
+  const fs::path p(target);
+  return p.has_parent_path() ? p.parent_path() : fs::path(".");
+}
+
+int64_t modifiedNs(const struct stat& st) {
+  return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
+FileStamp posix::stampFrom(const struct stat& st) {
+  FileStamp s;
+  s.device = static_cast<uint64_t>(st.st_dev);
+  s.file = static_cast<uint64_t>(st.st_ino);
+  s.size = static_cast<uint64_t>(st.st_size);
+  s.modifiedNs = modifiedNs(st);
+  s.links = static_cast<uint32_t>(st.st_nlink);
+  s.mode = st.st_mode;
+  s.owner = st.st_uid;
+  s.group = st.st_gid;
+  return s;
+}
+
+std::optional<FileStamp> stampOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return posix::stampFrom(st);
+}
+
+FileMode newFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+OwnerId processOwner() { return ::geteuid(); }
+OwnerId processGroup() { return ::getegid(); }
+
+DurableFile::DurableFile(std::string target, Placement placement, std::string subject, std::string untouched,
+                         FaultPlan* faults)
+    : target_(std::move(target)),
+      subject_(std::move(subject)),
+      untouched_(std::move(untouched)),
+      placement_(placement),
+      faults_(faults) {
+  ignoreFileSizeSignal();
+  const std::string prefix = (folderOf(target_) / temporaryPrefix(target_)).string();
+  std::random_device rd;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp_ = prefix + std::to_string(rd() % 1000000);
+    fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    const int err = errno;
+    if (err == EACCES || err == EROFS || err == EPERM)
+      throw Error(kCannotOpen, subject_ + " : le dossier est en lecture seule ; " + untouched_ + ".", context());
+    fail("création du fichier temporaire impossible", reason(err));
+  }
+  file_ = fd;
+}
+
+DurableFile::~DurableFile() {
+  if (file_ >= 0) ::close(static_cast<int>(file_));
+  if (!placed_) ::unlink(temp_.c_str());
+}
+
+void DurableFile::write(std::span<const uint8_t> bytes) {
+  step(true);
+  const uint8_t* data = bytes.data();
+  size_t len = bytes.size();
+  while (len > 0) {
+    const ssize_t n = ::write(static_cast<int>(file_), data, len);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) fail("écriture impossible", reason(n < 0 ? errno : EIO));
+    data += n;
+    len -= static_cast<size_t>(n);
+  }
+}
+
+void DurableFile::setMode(FileMode mode, OwnerId owner, OwnerId group) {
+  const int fd = static_cast<int>(file_);
+  if (::fchmod(fd, mode & 07777) != 0) fail("copie des permissions impossible", reason(errno));
+  // Only root may give a file away; otherwise the file becomes ours, as a copy would.
+  if ((owner != ::geteuid() || group != ::getegid()) && ::fchown(fd, owner, group) != 0) errno = 0;
+}
+
+DurableFile::Placed DurableFile::place() {
+  const int fd = static_cast<int>(file_);
+  step(false);
+  if (::fsync(fd) != 0) fail("synchronisation impossible", reason(errno));
+  if (placement_ == Placement::Replace) {
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) fail("remplacement impossible", reason(errno));
+  } else {
+    // Without replacing anything: an atomic rename that refuses an existing name, else a
+    // hard link; file systems with neither (FAT) get a rename after a last check.
+    int e = ::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+    if (e != 0 && e != EEXIST) {
+      e = ::link(temp_.c_str(), target_.c_str()) == 0 ? 0 : errno;
+      if (e == 0) {
+        ::unlink(temp_.c_str());
+      } else if (e != EEXIST) {
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(target_, ec)))
+          e = EEXIST;
+        else
+          e = ::rename(temp_.c_str(), target_.c_str()) == 0 ? 0 : errno;
+      }
+    }
+    if (e == EEXIST)
+      throw Error(kFileExists, subject_ + " : le fichier existe déjà ; il n'a pas été remplacé.", context());
+    if (e != 0) fail("mise en place impossible", reason(e));
+  }
+  placed_ = true;
+  struct stat st {};
+  ::fstat(fd, &st);
+  ::close(fd);
+  file_ = -1;
+  // From here the new file is in place; syncing the folder makes the rename survive a power
+  // cut. A failure here cannot undo the placement, so it is reported as it is.
+  bool synced = false;
+  const int dir = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    try {
+      step(false);
+      synced = ::fsync(dir) == 0;
+    } catch (const Error&) {
+      synced = false;
+    }
+    ::close(dir);
+  }
+  return {posix::stampFrom(st), synced};
+}
+
+void requireRegularFile(const std::string& path, const std::string& name) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return;  // absence is the caller's to report
+  if (S_ISDIR(st.st_mode)) throw Error(kInvalidFileName, "« " + path + " » est un dossier, pas une base.");
+  if (!S_ISREG(st.st_mode))
+    throw Error(kNotDatabase, "« " + name + " » n'est pas un fichier ordinaire (tube, périphérique…) : ce n'est pas une base Access.");
+}
+
+}  // namespace jet

@@ -1,0 +1,83 @@
+#include <algorithm>
+
+#include "jet/file/held_base.h"
+#include "jet/file/lock_file.h"
+#include "jet/file/system_windows.h"
+#include "jet/util/error.h"
+
+namespace jet {
+
+namespace {
+
+HANDLE handleOf(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
+
+}  // namespace
+
+bool fileIsWritable(const std::string& path) {
+  const DWORD a = GetFileAttributesW(win::widePath(path).c_str());
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_READONLY);
+}
+
+bool folderIsWritable(const std::string& folder) {
+  // Windows says whether a folder takes files only by trying: a file that shares nothing and
+  // goes away when closed.
+  const std::wstring probe = win::widePath(folder) + L"\\.quillon-write-probe";
+  win::Handle h(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+  return h.valid() || GetLastError() == ERROR_FILE_EXISTS;
+}
+
+HeldBase::HeldBase(std::string path, std::string baseName) : path_(std::move(path)), baseName_(std::move(baseName)) {
+  hold();
+}
+
+HeldBase::~HeldBase() { letGo(); }
+
+void HeldBase::hold() {
+  if (handle_ != -1) return;
+  // Reading, sharing reading only: fails with a sharing violation while another program
+  // (Access, Orvaline) has the base open for writing, and keeps it from doing so until we let go.
+  win::Handle h(CreateFileW(win::widePath(path_).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!h.valid()) {
+    const DWORD err = GetLastError();
+    if (win::isHeldByAnother(err)) throw baseInUse(baseName_);
+    throw Error(kCannotOpen, "La base « " + baseName_ + " » ne peut pas être ouverte : " + win::reason(err) + ".",
+                aboutBase(baseName_));
+  }
+  // A reader that shares writing still holds its byte-range locks (Jet 3 locks pages of the
+  // base itself).
+  if (!win::lockWholeFile(h.get(), false)) throw baseInUse(baseName_);
+  win::unlockWholeFile(h.get());
+  handle_ = reinterpret_cast<std::intptr_t>(h.release());
+}
+
+void HeldBase::letGo() {
+  if (handle_ != -1) CloseHandle(handleOf(handle_));
+  handle_ = -1;
+}
+
+std::vector<uint8_t> HeldBase::readAll(FileStamp& stamp) {
+  const HANDLE h = handleOf(handle_);
+  const auto s = win::stampOfHandle(h);
+  if (!s)
+    throw Error(kDiskIo, "Base « " + baseName_ + " » : lecture impossible (" + win::reason(GetLastError()) +
+                             ") ; la base n'a pas été modifiée.", aboutBase(baseName_));
+  stamp = *s;
+  std::vector<uint8_t> bytes(static_cast<size_t>(s->size));
+  size_t done = 0;
+  while (done < bytes.size()) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(done);
+    at.OffsetHigh = static_cast<DWORD>(uint64_t(done) >> 32);
+    DWORD n = 0;
+    const DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
+    if (!ReadFile(h, bytes.data() + done, want, &n, &at) || n == 0)
+      throw Error(kDiskIo, "Base « " + baseName_ + " » : lecture impossible (" + win::reason(GetLastError()) +
+                               ") ; la base n'a pas été modifiée.", aboutBase(baseName_));
+    done += n;
+  }
+  return bytes;
+}
+
+}  // namespace jet

@@ -1,0 +1,11 @@
+#include "jet/util/local_time.h"
+
+namespace jet {
+
+std::tm localTime(std::time_t t) {
+  std::tm tm{};
+  localtime_s(&tm, &t);
+  return tm;
+}
+
+}  // namespace jet
