@@ -2,6 +2,9 @@
 ; windows stages: everything in it goes to Program Files\Quillon, the program's folder.
 ;   makensis -DVERSION=0.1 -DSTAGE=<staged folder> -DOUTFILE=<setup.exe> quillon.nsi
 Unicode true
+; A 64-bit installer for a 64-bit program: it runs where Quillon runs, Wine without its
+; 32-bit half included.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 

@@ -2,7 +2,8 @@
 
 #include <QFile>
 #include <cerrno>
-#include <sys/stat.h>
+#include <filesystem>
+#include <system_error>
 
 namespace pupils {
 
@@ -53,8 +54,9 @@ QString childPath(const QString& folder, const QString& name) {
 }
 
 Made makeFolder(const QString& path) {
-  if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0) return Made::Created;
-  return errno == EEXIST ? Made::Existed : Made::Failed;
+  std::error_code error;
+  if (std::filesystem::create_directory(path.toStdU16String(), error)) return Made::Created;
+  return !error || error == std::errc::file_exists ? Made::Existed : Made::Failed;
 }
 
 Made makeEmptyDocument(const QString& path) {
