@@ -47,8 +47,10 @@ moved="$stage/ailleurs/opt/quillon"
 # The installed program starts (its libraries and plugins found) and stays up until stopped.
 if [ -x "$moved/bin/quillon" ]; then
   status=0
-  QT_QPA_PLATFORM=offscreen WINEPREFIX="$stage/no-prefix" timeout 5 "$moved/bin/quillon" || status=$?
+  QT_QPA_PLATFORM=offscreen WINEPREFIX="$stage/no-prefix" timeout 5 "$moved/bin/quillon" 2>"$stage/quillon.err" ||
+    status=$?
   if [ $status -ne 124 ]; then
+    cat "$stage/quillon.err"
     echo "quillon installé s'est arrêté avec le statut $status au lieu de tourner"
     exit 1
   fi
