@@ -1,6 +1,7 @@
 #include "baseeleves/coding.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
@@ -85,7 +86,13 @@ CommuneLine parseCommuneLine(const QString& item) {
   return {parts[0], communeCode(parts[1], parts[2])};
 }
 
-NomenclatureCoding::NomenclatureCoding() : rowCommuneCode_(app::kGridRows), rowDepartementCode_(app::kGridRows) {}
+bool isCommuneCode(const QString& text) {
+  static const QRegularExpression form(QStringLiteral("^[0-9]{2}[0-9AB][0-9]{3}$"));
+  return form.match(text).hasMatch();
+}
+
+NomenclatureCoding::NomenclatureCoding()
+    : rowCommuneCode_(app::kGridRows), rowDepartementCode_(app::kGridRows), rowMatch_(app::kGridRows) {}
 
 bool NomenclatureCoding::valid(int record) { return record >= 0 && record < app::kGridRows; }
 
@@ -97,8 +104,16 @@ const QString& NomenclatureCoding::departementCodeOf(int record) const {
   return valid(record) ? rowDepartementCode_[record] : kEmpty;
 }
 
+CommuneMatch NomenclatureCoding::communeMatchOf(int record) const {
+  return valid(record) ? rowMatch_[record] : CommuneMatch::None;
+}
+
 void NomenclatureCoding::setCommuneCode(int record, const QString& code) {
-  if (valid(record)) rowCommuneCode_[record] = code;
+  if (!valid(record)) return;
+  // A name typed in the code's place is not sent as a code: the record waits for a coding.
+  const bool isCode = isCommuneCode(code);
+  rowCommuneCode_[record] = isCode ? code : QString();
+  rowMatch_[record] = isCode ? CommuneMatch::Found : code.trimmed().isEmpty() ? CommuneMatch::None : CommuneMatch::NotFound;
 }
 
 void NomenclatureCoding::setDepartementCode(int record, const QString& code) {
@@ -113,28 +128,66 @@ void NomenclatureCoding::matchCommunes(const app::TextGrid& grid, int field, int
     entries[name].append(static_cast<int>(birthCommunes_.size()));
     birthCommunes_.push_back({name, {}});
   }
-  // Where several lines carry one name, the last gives the code.
+  // Where several lines carry one name, the last gives the code; lines of other codes make the
+  // name one to check by hand.
   for (const CommuneLine& line : communes) {
     const auto found = entries.constFind(line.name);
     if (found == entries.constEnd() || line.name.isEmpty()) continue;
-    for (int i : *found) birthCommunes_[i].code = line.code;
+    for (int i : *found) {
+      BirthCommune& entry = birthCommunes_[i];
+      if (!entry.code.isEmpty() && entry.code != line.code) entry.shared = true;
+      entry.code = line.code;
+    }
   }
-  QHash<QString, QString> codeOf;
+  QHash<QString, const BirthCommune*> byName;
   for (const BirthCommune& c : birthCommunes_)
-    if (!c.code.isEmpty()) codeOf.insert(c.name, c.code);
+    if (!c.code.isEmpty()) byName.insert(c.name, &c);
+  QSet<QString> shared;
+  QSet<QString> notFound;
   for (int r = 0; r < rowCount; ++r) {
     const QString name = grid.at(r, field).trimmed();
-    const QString code = codeOf.value(communeKey(name));
-    if (!code.isEmpty()) {
-      rowCommuneCode_[r] = code;
-      rowDepartementCode_[r] = code.left(3);
+    const BirthCommune* found = byName.value(communeKey(name));
+    if (found) {
+      rowCommuneCode_[r] = found->code;
+      rowDepartementCode_[r] = found->code.left(3);
+      rowMatch_[r] = found->shared ? CommuneMatch::Shared : CommuneMatch::Found;
     } else if (name.isEmpty() || name != rowCommuneCode_[r]) {
       // A record keeps its codes only while its field still holds the code an earlier coding
       // put there; a name not found, or another pupil in this row, gets none.
       rowCommuneCode_[r].clear();
       rowDepartementCode_[r].clear();
+      rowMatch_[r] = name.isEmpty() ? CommuneMatch::None : CommuneMatch::NotFound;
     }
+    if (rowMatch_[r] == CommuneMatch::Shared) shared.insert(rowCommuneCode_[r]);
+    if (rowMatch_[r] == CommuneMatch::NotFound) notFound.insert(communeKey(name));
   }
+  sharedCommunes_ = static_cast<int>(shared.size());
+  communesNotFound_ = static_cast<int>(notFound.size());
+}
+
+QString uaiFault(const QString& uai) {
+  static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+  for (const QChar c : uai) {
+    const bool control = c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F);
+    if (!control && !forbidden.contains(c)) continue;
+    const QString subject = control ? QStringLiteral("L'UAI saisi") : QStringLiteral("L'UAI « %1 »").arg(uai);
+    const QString what = control ? QStringLiteral("un caractère invisible") : QStringLiteral("le caractère « %1 »").arg(c);
+    return QStringLiteral("%1 ne peut pas servir : %2 ne peut pas figurer dans le nom des fichiers de "
+                          "l'exportation.\nUn UAI s'écrit avec 7 chiffres et une lettre, par exemple 0251234A.")
+        .arg(subject, what);
+  }
+  return {};
+}
+
+QString searchForm(const QString& text) {
+  const QString decomposed = text.normalized(QString::NormalizationForm_D);
+  QString out;
+  out.reserve(decomposed.size());
+  for (const QChar c : decomposed) {
+    if (c.category() == QChar::Mark_NonSpacing) continue;
+    out += c == u' ' ? QChar(u'-') : c.toUpper();
+  }
+  return out;
 }
 
 CellRule ruleOf(const QString& name) {
@@ -194,7 +247,10 @@ void NomenclatureCoding::run(const ExportLayout& layout, app::TextGrid& grid, in
           cell = rowDepartementCode_[r].isEmpty() ? QString() : QStringLiteral("99100");
           break;
         case CellRule::Departement: cell = rowDepartementCode_[r]; break;
-        case CellRule::Commune: cell = rowCommuneCode_[r]; break;
+        // A name not found stays in sight, for the user to correct; its code stays empty.
+        case CellRule::Commune:
+          if (!rowCommuneCode_[r].isEmpty()) cell = rowCommuneCode_[r];
+          break;
         case CellRule::Date: cell = isoDate(cell); break;
         case CellRule::ResponsibleNumber: cell = grid.at(r, layout.pupilNumberField) + uai; break;
         case CellRule::EnrolmentNumber: cell = grid.at(r, layout.pupilNumberField); break;

@@ -48,6 +48,18 @@ CommuneLine parseCommuneLine(const QString& item);
 // "2A" and "4" give "02A004": each part is padded on the left with "0" to three characters.
 QString communeCode(const QString& departement, const QString& number);
 
+// True for text in the form of a commune code as the coding writes it: three characters of
+// département ("025", "02A", "971") and three of number.
+bool isCommuneCode(const QString& text);
+
+// What the coding made of a record's commune of birth, for the marks of the export table.
+enum class CommuneMatch {
+  None,      // no name to look up, or not coded yet
+  Found,     // one commune bears the name, or the user gave the code
+  Shared,    // several communes bear the name: the code is the rule's, to be checked by hand
+  NotFound,  // no line of the file bears the name: the name stays, the code is empty
+};
+
 // The coding of a window's records, with the codes it found, which the export uses again.
 class NomenclatureCoding {
  public:
@@ -55,7 +67,8 @@ class NomenclatureCoding {
 
   struct BirthCommune {
     QString name;
-    QString code;  // empty until found
+    QString code;         // empty until found
+    bool shared = false;  // several lines of the file, with different codes, bear the name
   };
 
   // Codes records 0 to rowCount - 1 of `grid` as the window `layout` shows them: the
@@ -69,7 +82,13 @@ class NomenclatureCoding {
   // The codes found for a record's commune of birth (empty when none).
   const QString& communeCodeOf(int record) const;
   const QString& departementCodeOf(int record) const;
-  // A code the user typed in the table replaces the one found, for the export.
+  CommuneMatch communeMatchOf(int record) const;
+  // After a run: how many distinct communes of birth of the records coded bear a name shared
+  // by several communes, and how many distinct names were not found.
+  int sharedCommunes() const { return sharedCommunes_; }
+  int communesNotFound() const { return communesNotFound_; }
+  // A code the user typed in the table replaces the one found, for the export; a text that is
+  // no commune code leaves the record without one, as a name not found.
   void setCommuneCode(int record, const QString& code);
   void setDepartementCode(int record, const QString& code);
 
@@ -80,7 +99,20 @@ class NomenclatureCoding {
   std::vector<BirthCommune> birthCommunes_;
   std::vector<QString> rowCommuneCode_;
   std::vector<QString> rowDepartementCode_;
+  std::vector<CommuneMatch> rowMatch_;
+  int sharedCommunes_ = 0;
+  int communesNotFound_ = 0;
 };
+
+// What stops a typed UAI from serving, as a message for the user, or empty when it serves. The
+// UAI goes into the names of the export's files, so a character that a file name cannot hold
+// ("/", "\\", ":", "*", "?", quotes, "<", ">", "|", control characters) is refused; the form
+// itself (7 digits and a letter) is not required.
+QString uaiFault(const QString& uai);
+
+// A text as the INSEE look-up lists are searched: without accents, in capitals, spaces as "-",
+// so that "saint vit" finds SAINT-VIT and "suede" finds Suède.
+QString searchForm(const QString& text);
 
 // The coding of one cell, by its column's name, as the coding and the export apply it.
 enum class CellRule {

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -68,6 +69,37 @@ const QString kCodingDone = QStringLiteral(
     "Codage terminé  .  Veuillez corriger éventuellement  les codes  civilité et autorité parentale du "
     "responsable . ");
 
+// The marks of the table once coded: a name several communes bear, a name no line bears.
+const QColor kShared(0xFF, 0xDD, 0xA8);
+const QColor kNotFound(0xFF, 0xC4, 0xC4);
+
+// The counts of the coding's closing message, in the singular for one.
+QString codingCounts(int shared, int notFound) {
+  QString text;
+  if (shared == 1) {
+    text += QStringLiteral("\n\n1 commune de naissance porte un nom partagé par plusieurs communes : vérifiez-la");
+  } else if (shared > 1) {
+    text += QStringLiteral("\n\n%1 communes de naissance portent un nom partagé par plusieurs communes : vérifiez-les")
+                .arg(shared);
+  }
+  if (notFound == 1) {
+    text += QStringLiteral("\n\n1 commune de naissance est introuvable dans la liste INSEE : saisissez son code");
+  } else if (notFound > 1) {
+    text += QStringLiteral("\n\n%1 communes de naissance sont introuvables dans la liste INSEE : saisissez leur code")
+                .arg(notFound);
+  }
+  return text;
+}
+
+QLineEdit* filterBox(QWidget* parent, const char* name, const QString& placeholder) {
+  auto* box = new QLineEdit(parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setPlaceholderText(placeholder);
+  box->setClearButtonEnabled(true);
+  box->hide();
+  return box;
+}
+
 }  // namespace
 
 ExportWindow::ExportWindow(const ExportLayout& layout, QWidget* parent) : app::Window(parent), layout_(layout) {
@@ -117,20 +149,30 @@ void ExportWindow::buildControls() {
   List3 = list(this, "List3");
   List2->hide();
   List3->hide();
+  filtre_communes = filterBox(this, "filtre_communes", QStringLiteral("Chercher une commune ou un code"));
+  filtre_pays = filterBox(this, "filtre_pays", QStringLiteral("Chercher un pays ou un code"));
+  legende = label(this, "legende",
+                  QStringLiteral("Lignes orangées : nom porté par plusieurs communes, code à vérifier.   "
+                                 "Lignes rouges : commune introuvable, code à saisir."));
+  legende->hide();
   Dir1 = new platform::FolderList(this);
   Dir1->setObjectName(QStringLiteral("Dir1"));
   Dir1->hide();
 
   // The table on top, the INSEE lists beside it once shown; the controls underneath.
   auto* top = new QHBoxLayout;
-  top->addWidget(tableau, 1);
+  auto* table = new QVBoxLayout;
+  table->addWidget(tableau, 1);
+  table->addWidget(legende);
+  top->addLayout(table, 1);
   auto* lists = new QVBoxLayout;
+  lists->addWidget(filtre_communes);
   lists->addWidget(List3, 3);
+  lists->addWidget(filtre_pays);
   lists->addWidget(List2, 1);
   top->addLayout(lists);
   // Wide enough for the longest commune names with their codes.
-  List2->setFixedWidth(370);
-  List3->setFixedWidth(370);
+  for (QWidget* w : std::initializer_list<QWidget*>{List2, List3, filtre_communes, filtre_pays}) w->setFixedWidth(370);
 
   auto* edit = new QVBoxLayout;
   edit->addWidget(Label3);
@@ -183,10 +225,11 @@ void ExportWindow::buildControls() {
   connect(mise_a_jour, &QPushButton::clicked, this, [this] { runCoding(); });
   connect(voir_insee, &QPushButton::clicked, this, [this] { toggleInseeLists(); });
   connect(nomenclatures, &QPushButton::clicked, this, [this] { openNomenclatures(); });
-  connect(lancer_export, &QPushButton::clicked, this, [] {
-    platform::services().messageBox(QStringLiteral(
-        "Procédure stoppée, Ce programme est en attente de validation pour l'export vers base élèves"));
-  });
+  connect(lancer_export, &QPushButton::clicked, this, [this] { startExport(); });
+  connect(filtre_communes, &QLineEdit::textChanged, this,
+          [this](const QString& typed) { filterList(List3, communeForms_, typed); });
+  connect(filtre_pays, &QLineEdit::textChanged, this,
+          [this](const QString& typed) { filterList(List2, countryForms_, typed); });
   connect(retour, &QPushButton::clicked, this, [this] {
     hide();
     app::windows().show<app::extrac>();
@@ -222,9 +265,39 @@ void ExportWindow::fillTable() {
   const int shownColumns = layout_.orvaline ? kNamedColumns : kNamedColumns + 1;
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < shownColumns; ++c) tableau->setCellText(r + 1, c, shared.dataGrid.at(r, layout_.columnSource[c]));
+  bool marked = false;
+  if (coded_) {
+    for (int r = 0; r < rows; ++r) {
+      markCommune(r + 1);
+      marked = marked || tableau->cells().rowMark(r + 1).isValid();
+    }
+  }
   tableau->cells().endBatch();
   tableau->fitColumns();
+  legende->setVisible(marked);
   selectStep(0);
+}
+
+void ExportWindow::markCommune(int row) {
+  switch (coding_.communeMatchOf(row - 1)) {
+    case CommuneMatch::Shared:
+      tableau->cells().markRow(row, kShared,
+                               QStringLiteral("Plusieurs communes portent ce nom de commune de naissance : "
+                                              "vérifiez le code d'après le département de naissance."));
+      break;
+    case CommuneMatch::NotFound:
+      tableau->cells().markRow(row, kNotFound,
+                               QStringLiteral("Commune de naissance introuvable dans la liste INSEE : "
+                                              "saisissez son code ou corrigez son nom, puis relancez le codage."));
+      break;
+    case CommuneMatch::None:
+    case CommuneMatch::Found: tableau->cells().markRow(row, {}, {}); break;
+  }
+}
+
+QString ExportWindow::pupilName(int record) const {
+  const app::TextGrid& grid = app::shared().dataGrid;
+  return grid.at(record, layout_.familyNameField) + u' ' + grid.at(record, layout_.firstNameField);
 }
 
 void ExportWindow::reachCell(int row, int col) {
@@ -260,7 +333,16 @@ void ExportWindow::editCell(const QString& text) {
   // the export writes. Before, the commune column holds the name, which the coding looks up.
   if (changed && coded_) {
     if (currentCol_ == 6) coding_.setDepartementCode(record, text);
-    if (currentCol_ == 7) coding_.setCommuneCode(record, text);
+    if (currentCol_ == 7) {
+      coding_.setCommuneCode(record, text);
+      // The département of a commune is the start of its code.
+      if (isCommuneCode(text)) {
+        grid.at(record, layout_.columnSource[6]) = text.left(3);
+        tableau->setCellText(currentRow_, 6, text.left(3));
+        coding_.setDepartementCode(record, text.left(3));
+      }
+      markCommune(currentRow_);
+    }
   }
 }
 
@@ -292,7 +374,7 @@ bool ExportWindow::takeWaitingCoding() { return std::exchange(codingWaits_, fals
 
 void ExportWindow::runCoding() {
   platform::Services& ui = platform::services();
-  if (schoolUai_.isEmpty()) {
+  if (schoolUai_.isEmpty() && !layout_.orvaline) {
     // The UAI goes into every record: it is asked for first, and the coding runs once given.
     codingWaits_ = true;
     ui.messageBox(QStringLiteral("Saisissez d'abord l'UAI de l'établissement, puis cliquez sur « Valider » : "
@@ -324,26 +406,104 @@ void ExportWindow::runCoding() {
   List3->addItems(files.communeTexts);
   List2->clear();
   List2->addItems(files.countries);
+  communeForms_.clear();
+  for (const QString& line : files.communeTexts) communeForms_ << searchForm(line);
+  countryForms_.clear();
+  for (const QString& line : files.countries) countryForms_ << searchForm(line);
+  filterList(List3, communeForms_, filtre_communes->text());
+  filterList(List2, countryForms_, filtre_pays->text());
 
   app::SharedState& shared = app::shared();
   coding_.run(layout_, shared.dataGrid, shared.rowCount, files.communes, schoolUai_, schoolYear(today()));
   coded_ = true;
   fillTable();
-  ui.messageBox(kCodingDone);
+  ui.messageBox(kCodingDone + codingCounts(coding_.sharedCommunes(), coding_.communesNotFound()));
   selectStep(3);
 }
 
-void ExportWindow::runExport() {
+void ExportWindow::codingWithoutUai() {
+  platform::services().messageBox(
+      QStringLiteral("Le codage n'a pas été fait : il demande l'UAI de l'établissement (7 chiffres et une lettre, "
+                     "par exemple 0251234A), qui n'a pas été saisi."),
+      {}, platform::Buttons::Ok, platform::Icon::Exclamation);
+}
+
+void ExportWindow::startExport() {
+  platform::Services& ui = platform::services();
+  if (!coded_) {
+    ui.messageBox(QStringLiteral("Lancez d'abord le codage : « Mise à jour des champs vides et codage conforme aux "
+                                 "nomenclatures »."),
+                  {}, platform::Buttons::Ok, platform::Icon::Exclamation);
+    return;
+  }
+  // A pupil without the codes of a commune of birth would stop the export at every file.
+  const int rows = std::clamp<int>(app::shared().rowCount, 0, app::kGridRows);
+  QStringList uncoded;
+  for (int r = 0; r < rows; ++r) {
+    if (!coding_.communeCodeOf(r).isEmpty() && !coding_.departementCodeOf(r).isEmpty()) continue;
+    const QString born = app::shared().dataGrid.at(r, layout_.birthCommuneField).trimmed();
+    uncoded << pupilName(r) + (born.isEmpty() || isCommuneCode(born) ? QString() : QStringLiteral(" (%1)").arg(born));
+  }
+  if (!uncoded.isEmpty()) {
+    constexpr int kListed = 20;
+    const qsizetype more = uncoded.size() - kListed;
+    if (more > 0) {
+      uncoded.resize(kListed);
+      uncoded << QStringLiteral("… et %1 autre%2").arg(more).arg(more > 1 ? QStringLiteral("s") : QString());
+    }
+    ui.messageBox(QStringLiteral("L'exportation n'est pas lancée : ces élèves n'ont pas de code de commune ou de "
+                                 "département de naissance. Saisissez-les dans les colonnes codeCommuneNaissance et "
+                                 "codeDepartementNaissance, ou corrigez le nom et relancez le codage.\n\n%1")
+                      .arg(uncoded.join(u'\n')),
+                  {}, platform::Buttons::Ok, platform::Icon::Exclamation);
+    return;
+  }
+  if (schoolUai_.isEmpty()) {
+    ui.messageBox(QStringLiteral("L'exportation n'est pas lancée : saisissez d'abord l'UAI de l'établissement, qui "
+                                 "entre dans les fichiers et leurs noms, puis cliquez sur « Valider »."),
+                  {}, platform::Buttons::Ok, platform::Icon::Exclamation);
+    showUaiWindow(true);
+    return;
+  }
+  ProgressBar1->setRange(0, 4);
+  ProgressBar1->setValue(0);
+  ProgressBar1->show();
+  const ExportResult result = runExport();
+  ProgressBar1->hide();
+  if (!result.complete) return;
+  QStringList names;
+  for (const QString& path : result.written) names << QFileInfo(path).fileName();
+  ui.messageBox(QStringLiteral("Les %1 fichiers de l'exportation sont dans le dossier « %2 » :\n\n%3")
+                    .arg(QString::number(names.size()), QDir::toNativeSeparators(exportFolder(baseFolder())),
+                         names.join(u'\n')));
+}
+
+ExportResult ExportWindow::runExport() {
   app::SharedState& shared = app::shared();
-  ExportJob job{layout_,    shared.dataGrid, std::clamp<int>(shared.rowCount, 0, app::kGridRows),
-                schoolUai_, schoolYear(today()), coding_, baseFolder(), [this](int step) { selectStep(step); }};
-  exportFiles(job);
+  // Each step of the list moves the bar: steps 5 to 8 follow the four files.
+  const auto step = [this](int reached) {
+    selectStep(reached);
+    if (ProgressBar1->isVisible()) ProgressBar1->setValue(std::clamp(reached - 4, 0, 4));
+  };
+  ExportJob job{layout_,    shared.dataGrid,     std::clamp<int>(shared.rowCount, 0, app::kGridRows),
+                schoolUai_, schoolYear(today()), coding_, baseFolder(), step};
+  return exportFiles(job);
+}
+
+void ExportWindow::filterList(QListWidget* list, const QStringList& forms, const QString& typed) {
+  const QString wanted = searchForm(typed.trimmed());
+  const int count = std::min<int>(list->count(), static_cast<int>(forms.size()));
+  list->setUpdatesEnabled(false);
+  for (int i = 0; i < count; ++i) list->setRowHidden(i, !wanted.isEmpty() && !forms[i].contains(wanted));
+  list->setUpdatesEnabled(true);
 }
 
 void ExportWindow::toggleInseeLists() {
   const bool show = inseeListsShown_ != 1;
   List3->setVisible(show);
   List2->setVisible(show);
+  filtre_communes->setVisible(show);
+  filtre_pays->setVisible(show);
   voir_insee->setText(show ? QStringLiteral("Masquer les listes INSEE") : QStringLiteral("Voir les listes INSEE"));
   inseeListsShown_ = show ? 1 : 0;
 }

@@ -10,6 +10,7 @@
 #include "app/window_registry.h"
 #include "baseeleves/coding.h"
 #include "baseeleves/export_layout.h"
+#include "baseeleves/xml_export.h"
 
 class QAction;
 class QLabel;
@@ -47,13 +48,20 @@ class ExportWindow : public app::Window {
   // The folder under which "exports BE" is made: the working folder when the window was made.
   QString baseFolder() const;
 
-  // "Mise à jour des champs vides et codage conforme aux nomenclatures". Without a UAI it
-  // first asks for one in the UAI window, and codes once it is given.
+  // "Mise à jour des champs vides et codage conforme aux nomenclatures". The Orvaline window
+  // codes with the UAI it has, even none; base_eleve_2 first asks for one in the UAI window,
+  // and codes once it is given.
   void runCoding();
   // True once, after a coding has waited for the UAI.
   bool takeWaitingCoding();
-  // The export of the four files, which "lancer l'exportation" stands for in this release.
-  void runExport();
+  // The coding that waited for the UAI ends without one: the user is told.
+  void codingWithoutUai();
+  // "lancer l'exportation": checks that the coding was done, that every pupil has the codes of
+  // a commune of birth (else lists them) and that a UAI is set, then runs the export with the
+  // progress bar and names the four files and their folder at the end.
+  void startExport();
+  // The export of the four files itself, without the checks.
+  ExportResult runExport();
 
   editor::FlexGrid* tableau;
   QLabel* Label1;
@@ -71,6 +79,11 @@ class ExportWindow : public app::Window {
   QPushButton* nomenclatures;
   QPushButton* lancer_export;
   QPushButton* retour;
+  // Above the INSEE lists: what is typed keeps the lines that hold it.
+  QLineEdit* filtre_communes;
+  QLineEdit* filtre_pays;
+  // Under the table once coded: what the colours of the marked rows say.
+  QLabel* legende;
   platform::FolderList* Dir1;
   QAction* mnuparam;
 
@@ -89,6 +102,9 @@ class ExportWindow : public app::Window {
   void openNomenclatures();
   void showUaiWindow(bool withUai);
   void selectStep(int step);
+  void markCommune(int row);
+  void filterList(QListWidget* list, const QStringList& forms, const QString& typed);
+  QString pupilName(int record) const;
 
   const ExportLayout& layout_;
   NomenclatureCoding coding_;
@@ -102,6 +118,9 @@ class ExportWindow : public app::Window {
   bool coded_ = false;     // a coding has put codes in the table
   bool userMove_ = false;  // a mouse button or key of the user is moving the current cell
   QMenuBar* menus_;
+  // The INSEE lists' lines in their search form, in list order.
+  QStringList communeForms_;
+  QStringList countryForms_;
 };
 
 class base_eleve_orvaline final : public ExportWindow {

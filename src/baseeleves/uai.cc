@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "baseeleves/coding.h"
 #include "baseeleves/export_window.h"
+#include "platform/services.h"
 
 namespace baseeleves {
 
@@ -36,18 +38,37 @@ UAI::UAI(QWidget* parent) : app::Window(parent) {
 void UAI::setText(const QString& uai) { Text1->setText(uai); }
 
 void UAI::validate() {
+  // Blanks around the code are no part of it; a character a file name cannot hold is refused
+  // here, before it can stop the export's files from being written.
+  const QString uai = Text1->text().trimmed();
+  if (const QString fault = uaiFault(uai); !fault.isEmpty()) {
+    platform::services().messageBox(fault, {}, platform::Buttons::Ok, platform::Icon::Exclamation);
+    Text1->setFocus();
+    Text1->selectAll();
+    return;
+  }
   hide();
-  // The code is taken as typed.
-  const QString uai = Text1->text();
+  Text1->setText(uai);
   ExportWindow* exportWindows[] = {&app::windows().load<base_eleve_orvaline>(), &app::windows().load<base_eleve_2>()};
   for (ExportWindow* w : exportWindows) w->setSchoolUai(uai);
-  for (ExportWindow* w : exportWindows)
-    if (w->takeWaitingCoding()) w->runCoding();
+  // A coding that waited for the UAI runs now, or ends when none was given.
+  for (ExportWindow* w : exportWindows) {
+    if (!w->takeWaitingCoding()) continue;
+    if (uai.isEmpty()) {
+      w->codingWithoutUai();
+    } else {
+      w->runCoding();
+    }
+  }
 }
 
 void UAI::closeEvent(QCloseEvent* event) {
   event->ignore();
   hide();
+  // Closed without an answer: a coding that waited for it ends.
+  ExportWindow* exportWindows[] = {app::windows().get<base_eleve_orvaline>(), app::windows().get<base_eleve_2>()};
+  for (ExportWindow* w : exportWindows)
+    if (w && w->takeWaitingCoding()) w->codingWithoutUai();
 }
 
 }  // namespace baseeleves

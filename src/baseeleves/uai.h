@@ -19,7 +19,8 @@ class UAI : public app::Window {
 
   void setText(const QString& uai);
   // Hides the window, gives the UAI to both export windows (creating one that does not exist
-  // yet), then runs a coding that was waiting for it.
+  // yet), then runs a coding that was waiting for it, or ends it when the UAI is empty. A UAI
+  // that cannot stand in a file name is refused with a message, and the window stays.
   void validate();
 
   QLabel* Label1;
@@ -27,7 +28,8 @@ class UAI : public app::Window {
   QPushButton* Valider;
 
  protected:
-  // The close box only hides it, as "Valider" does: it is made once per run.
+  // The close box only hides it, as "Valider" does: it is made once per run. A coding that
+  // waited for the UAI ends.
   void closeEvent(QCloseEvent* event) override;
 };
 

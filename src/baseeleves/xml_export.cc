@@ -157,7 +157,9 @@ QByteArray xmlCharacterData(const QString& value) {
     } else if (QChar::isSurrogate(c)) {
       continue;
     }
-    if ((c < 0x20 && !allowedControl(c)) || c == 0xFFFE || c == 0xFFFF) continue;
+    // DEL and the C1 controls (0x7F to 0x9F) would go out as raw bytes that no reader takes
+    // for text: dropped with the other control characters.
+    if ((c < 0x20 && !allowedControl(c)) || (c >= 0x7F && c <= 0x9F) || c == 0xFFFE || c == 0xFFFF) continue;
     if (c == u'&') {
       out += "&amp;";
     } else if (c == u'<') {

@@ -19,8 +19,8 @@ QByteArray xmlDeclaration();
 
 // A value as character data: "&" and "<" as entity references (">" too after "]]", where XML
 // requires it), line breaks as character references so that a file keeps its two lines,
-// characters outside ISO-8859-1 as numeric character references, and characters that XML 1.0
-// forbids (other control characters, lone surrogates, U+FFFE and U+FFFF) dropped.
+// characters outside ISO-8859-1 as numeric character references, and control characters
+// (other than tab; DEL and C1 included), lone surrogates, U+FFFE and U+FFFF dropped.
 QByteArray xmlCharacterData(const QString& value);
 
 // The folder the files go into, under a window's base folder.

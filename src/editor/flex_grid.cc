@@ -22,7 +22,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::DisplayRole || role == Qt::EditRole) return cell(index.row(), index.column());
   const bool fixed = index.row() == 0 || index.column() == 0;
   if (role == Qt::BackgroundRole && fixed) return QBrush(QColor(0xD4, 0xD0, 0xC8));
-  return {};
+  if (fixed || (role != Qt::BackgroundRole && role != Qt::ToolTipRole)) return {};
+  const auto mark = marks_.constFind(index.row());
+  if (mark == marks_.constEnd()) return {};
+  if (role == Qt::BackgroundRole) return QBrush(mark->colour);
+  return mark->toolTip;
 }
 
 void GridModel::resize(int rows, int cols) {
@@ -36,6 +40,7 @@ void GridModel::resize(int rows, int cols) {
   for (int r = 0; r < keepRows; ++r)
     for (int c = 0; c < keepCols; ++c) next[static_cast<size_t>(r) * cols + c] = std::move(cells_[static_cast<size_t>(r) * cols_ + c]);
   cells_ = std::move(next);
+  marks_.removeIf([rows](QHash<int, Mark>::iterator mark) { return mark.key() >= rows; });
   rows_ = rows;
   cols_ = cols;
   if (!batch_) endResetModel();
@@ -55,8 +60,21 @@ void GridModel::setCell(int row, int col, const QString& text) {
 void GridModel::clearCells() {
   if (!batch_) beginResetModel();
   for (QString& c : cells_) c.clear();
+  marks_.clear();
   if (!batch_) endResetModel();
 }
+
+void GridModel::markRow(int row, const QColor& colour, const QString& toolTip) {
+  if (row < 0 || row >= rows_) return;
+  if (colour.isValid()) {
+    marks_.insert(row, {colour, toolTip});
+  } else if (!marks_.remove(row)) {
+    return;
+  }
+  if (!batch_ && cols_ > 0) Q_EMIT dataChanged(index(row, 0), index(row, cols_ - 1));
+}
+
+QColor GridModel::rowMark(int row) const { return marks_.value(row).colour; }
 
 void GridModel::beginBatch() {
   if (batch_++ == 0) beginResetModel();

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
 #include <QTableView>
 #include <vector>
 
@@ -25,6 +27,10 @@ class GridModel : public QAbstractTableModel {
   const QString& cell(int row, int col) const;
   void setCell(int row, int col, const QString& text);
   void clearCells();
+  // A row drawn in a colour, with a tip over its cells, to draw the eye to it; an invalid
+  // colour takes the mark away. Clearing the cells clears the marks.
+  void markRow(int row, const QColor& colour, const QString& toolTip);
+  QColor rowMark(int row) const;
 
   // Between begin and end, changes are announced once, at the end.
   void beginBatch();
@@ -34,6 +40,11 @@ class GridModel : public QAbstractTableModel {
   int rows_ = 0;
   int cols_ = 0;
   std::vector<QString> cells_;
+  struct Mark {
+    QColor colour;
+    QString toolTip;
+  };
+  QHash<int, Mark> marks_;
   int batch_ = 0;
 };
 

@@ -47,22 +47,28 @@ class CodingTest : public ::testing::Test {
 };
 
 TEST_F(CodingTest, BirthCommunesAreCodedByTheirExactNationalName) {
+  using baseeleves::CommuneMatch;
   struct Case {
     const char* typed;
     const char* commune;
     const char* departement;
     const char* country;
+    CommuneMatch match;
   };
+  // A name not found keeps its place in the commune's column, for the user to correct; its
+  // codes stay empty.
   const Case cases[] = {
-      {"SAINT VIT", "025527", "025", "99100"},  // spaces stand for "-"; the last SAINT-VIT line wins
-      {"  SAINT-VIT ", "025527", "025", "99100"},
-      {"BESANCON", "025056", "025", "99100"},
-      {"besancon", "", "", ""},  // case and accents must match the file
-      {"Besançon", "", "", ""},
-      {"AJACCIO", "02A004", "02A", "99100"},
-      {"POINTE A PITRE", "971020", "971", "99100"},
-      {"ATLANTIDE", "", "", ""},
-      {"", "", "", ""},
+      // Spaces stand for "-"; the last SAINT-VIT line wins, and the name is marked as shared.
+      {"SAINT VIT", "025527", "025", "99100", CommuneMatch::Shared},
+      {"  SAINT-VIT ", "025527", "025", "99100", CommuneMatch::Shared},
+      {"BESANCON", "025056", "025", "99100", CommuneMatch::Found},
+      {"besancon", "", "", "", CommuneMatch::NotFound},  // case and accents must match the file
+      {"Besançon", "", "", "", CommuneMatch::NotFound},
+      {"AJACCIO", "02A004", "02A", "99100", CommuneMatch::Found},
+      {"POINTE A PITRE", "971020", "971", "99100", CommuneMatch::Found},
+      {"ATLANTIDE", "", "", "", CommuneMatch::NotFound},
+      {"ATLANTIDE", "", "", "", CommuneMatch::NotFound},
+      {"", "", "", "", CommuneMatch::None},
   };
   QStringList typed;
   for (const Case& c : cases) typed << QString::fromUtf8(c.typed);
@@ -70,12 +76,72 @@ TEST_F(CodingTest, BirthCommunesAreCodedByTheirExactNationalName) {
   code(baseeleves::standardLayout());
   for (int r = 0; r < rows_; ++r) {
     const Case& c = cases[r];
-    EXPECT_EQ(cell(r, 7), QString::fromLatin1(c.commune)) << c.typed;
+    const QString shown = c.match == CommuneMatch::NotFound ? QString::fromUtf8(c.typed) : QString::fromLatin1(c.commune);
+    EXPECT_EQ(cell(r, 7), shown) << c.typed;
     EXPECT_EQ(cell(r, 6), QString::fromLatin1(c.departement)) << c.typed;
     EXPECT_EQ(cell(r, 5), QString::fromLatin1(c.country)) << c.typed;
     EXPECT_EQ(coding_.communeCodeOf(r), QString::fromLatin1(c.commune)) << c.typed;
     EXPECT_EQ(coding_.departementCodeOf(r), QString::fromLatin1(c.departement)) << c.typed;
+    EXPECT_EQ(coding_.communeMatchOf(r), c.match) << c.typed;
   }
+  // Distinct communes: SAINT-VIT once; besancon, Besançon and ATLANTIDE not found.
+  EXPECT_EQ(coding_.sharedCommunes(), 1);
+  EXPECT_EQ(coding_.communesNotFound(), 3);
+}
+
+TEST_F(CodingTest, ACodeTypedInTheTableReplacesTheOneFoundButANameDoesNot) {
+  using baseeleves::CommuneMatch;
+  standardRecords({QStringLiteral("SAINT VIT"), QStringLiteral("ATLANTIDE")});
+  code(baseeleves::standardLayout());
+  coding_.setCommuneCode(0, QStringLiteral("070999"));
+  EXPECT_EQ(coding_.communeCodeOf(0), QStringLiteral("070999"));
+  EXPECT_EQ(coding_.communeMatchOf(0), CommuneMatch::Found);  // checked by the user
+  coding_.setCommuneCode(1, QStringLiteral("02A004"));
+  EXPECT_EQ(coding_.communeMatchOf(1), CommuneMatch::Found);
+  // A name typed where the code stands is no code: the record waits for the next coding.
+  coding_.setCommuneCode(0, QStringLiteral("SAINT VIT"));
+  EXPECT_EQ(coding_.communeCodeOf(0), QString());
+  EXPECT_EQ(coding_.communeMatchOf(0), CommuneMatch::NotFound);
+  coding_.setCommuneCode(0, QString());
+  EXPECT_EQ(coding_.communeMatchOf(0), CommuneMatch::None);
+  // A second coding keeps the codes the fields hold.
+  grid_->at(1, 7) = QStringLiteral("02A004");
+  code(baseeleves::standardLayout());
+  EXPECT_EQ(coding_.communeCodeOf(1), QStringLiteral("02A004"));
+  EXPECT_EQ(coding_.communeMatchOf(1), CommuneMatch::Found);
+}
+
+TEST(CommuneCodes, TheFormTheCodingWrites) {
+  for (const char* code : {"025527", "02A004", "02B033", "971020", "988018"})
+    EXPECT_TRUE(baseeleves::isCommuneCode(QString::fromLatin1(code))) << code;
+  for (const char* text : {"", "25527", "0255270", "SAINT-VIT", "02C004", "025 27", "0A5527"})
+    EXPECT_FALSE(baseeleves::isCommuneCode(QString::fromLatin1(text))) << text;
+}
+
+TEST(Uai, ACharacterAFileNameCannotHoldIsRefusedWithTheFormOfAUai) {
+  for (const char* uai : {"0251234A", "", "RNE 25", "0251234a", "école-1"})
+    EXPECT_EQ(baseeleves::uaiFault(QString::fromUtf8(uai)), QString()) << uai;
+  const std::pair<QString, const char*> refused[] = {
+      {QStringLiteral("025/234A"), "« / »"},  {QStringLiteral("025\\234A"), "« \\ »"},
+      {QStringLiteral("0251234A?"), "« ? »"}, {QStringLiteral("C:0251234"), "« : »"},
+      {QStringLiteral("02<5>"), "« < »"},     {QStringLiteral("a\"b"), "« \" »"},
+      {QStringLiteral("a|b*"), "« | »"},      {QStringLiteral("0251\t234A"), "invisible"},
+      {QStringLiteral("0251234A") + QChar(0x85), "invisible"},
+  };
+  for (const auto& [uai, what] : refused) {
+    const QString fault = baseeleves::uaiFault(uai);
+    EXPECT_TRUE(fault.contains(QString::fromUtf8(what))) << fault.toStdString();
+    EXPECT_TRUE(fault.contains(QStringLiteral("7 chiffres et une lettre"))) << fault.toStdString();
+  }
+}
+
+TEST(SearchForm, AccentsCaseAndSpacesAsTheListsWriteThem) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"saint vit", "SAINT-VIT"}, {"Besançon", "BESANCON"}, {"99104 Suède", "99104-SUEDE"},
+      {"L'Haÿ", "L'HAY"},         {"", ""},
+  };
+  for (const auto& [text, form] : cases)
+    EXPECT_EQ(baseeleves::searchForm(QString::fromUtf8(text)), QString::fromUtf8(form)) << text;
 }
 
 TEST_F(CodingTest, ANameFoundInsideAnEarlierOneIsNotGathered) {
@@ -92,7 +158,8 @@ TEST_F(CodingTest, ANameFoundInsideAnEarlierOneIsNotGathered) {
   standardRecords({QStringLiteral("SAINT DOLE"), QStringLiteral("DOLE")});
   code(baseeleves::standardLayout());
   EXPECT_EQ(cell(0, 7), QStringLiteral("035257"));
-  EXPECT_EQ(cell(1, 7), QString());
+  EXPECT_EQ(cell(1, 7), QStringLiteral("DOLE"));
+  EXPECT_EQ(coding_.communeCodeOf(1), QString());
   EXPECT_EQ(cell(1, 6), QString());
   ASSERT_EQ(coding_.birthCommunes().size(), 1u);
   EXPECT_EQ(coding_.birthCommunes()[0].name, QStringLiteral("SAINT-DOLE"));
@@ -109,7 +176,8 @@ TEST_F(CodingTest, ASecondCodingKeepsCodesFoundAndClearsThoseOfOtherPupils) {
   // Another list in the same rows: a commune not found does not inherit the earlier pupil's code.
   standardRecords({QStringLiteral("ATLANTIDE"), QStringLiteral("DOLE")});
   code(baseeleves::standardLayout());
-  EXPECT_EQ(cell(0, 7), QString());
+  EXPECT_EQ(cell(0, 7), QStringLiteral("ATLANTIDE"));
+  EXPECT_EQ(cell(0, 6), QString());
   EXPECT_EQ(coding_.communeCodeOf(0), QString());
   EXPECT_EQ(cell(1, 7), QStringLiteral("039198"));
 }

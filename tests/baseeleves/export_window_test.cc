@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QBrush>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -335,8 +336,147 @@ TEST_F(ExportWindowTest, CodingFillsTheTableFromTheInseeFiles) {
   EXPECT_EQ(w.List2->item(1)->text(), QStringLiteral("99134 Espagne"));
 }
 
+TEST_F(ExportWindowTest, SharedAndUnknownCommunesAreMarkedAndCounted) {
+  // SAINT-VIT and DOLE each stand for two communes in this file; ATLANTIDE for none.
+  writeFile(program_.path() / "INSEE_COMMUNES.txt",
+            "SAINT-VIT;70;999\r\nSAINT-VIT;25;527\r\nDOLE;39;198\r\nDOLE;39;198\r\nDOLE;85;1\r\nAJACCIO;2A;4\r\n");
+  orvalinePupils();
+  app::SharedState& s = app::shared();
+  for (int f = 0; f <= 38; ++f) {
+    s.dataGrid.at(2, f) = s.dataGrid.at(0, f);
+    s.dataGrid.at(3, f) = s.dataGrid.at(0, f);
+    s.dataGrid.at(4, f) = s.dataGrid.at(0, f);
+  }
+  s.dataGrid.at(2, 5) = QStringLiteral("AJACCIO");
+  s.dataGrid.at(3, 5) = QStringLiteral("Atlantide");
+  s.dataGrid.at(4, 5) = QStringLiteral("SAINT VIT");
+  s.rowCount = 5;
+  ExportWindow& w = show<base_eleve_orvaline>();
+  EXPECT_FALSE(w.tableau->cells().rowMark(1).isValid());  // nothing marked before the coding
+  w.mise_a_jour->click();
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text,
+            kCodingDone +
+                QStringLiteral("\n\n2 communes de naissance portent un nom partagé par plusieurs communes : vérifiez-les"
+                               "\n\n1 commune de naissance est introuvable dans la liste INSEE : saisissez son code"));
+  // The code stays the rule's (the last line); the rows are marked, the legend says what.
+  EXPECT_EQ(cell(w, 1, 7), QStringLiteral("025527"));
+  EXPECT_EQ(cell(w, 2, 7), QStringLiteral("085001"));
+  const QColor shared = w.tableau->cells().rowMark(1);
+  const QColor unknown = w.tableau->cells().rowMark(4);
+  ASSERT_TRUE(shared.isValid());
+  ASSERT_TRUE(unknown.isValid());
+  EXPECT_NE(shared, unknown);
+  EXPECT_EQ(w.tableau->cells().rowMark(2), shared);
+  EXPECT_EQ(w.tableau->cells().rowMark(5), shared);
+  EXPECT_FALSE(w.tableau->cells().rowMark(3).isValid());  // AJACCIO: one commune
+  const QModelIndex birth = w.tableau->model()->index(1, 7);
+  EXPECT_EQ(w.tableau->model()->data(birth, Qt::BackgroundRole).value<QBrush>().color(), shared);
+  EXPECT_TRUE(w.tableau->model()->data(birth, Qt::ToolTipRole).toString().contains(QStringLiteral("vérifiez")));
+  EXPECT_TRUE(w.legende->isVisible());
+  // A commune not found keeps the name typed, with empty codes.
+  EXPECT_EQ(cell(w, 4, 7), QStringLiteral("Atlantide"));
+  EXPECT_EQ(cell(w, 4, 6), QString());
+  EXPECT_EQ(cell(w, 4, 5), QString());
+  // The user gives the code: the mark goes.
+  clickCell(w, 4, 7);
+  type(w, QStringLiteral("02A004"));
+  EXPECT_FALSE(w.tableau->cells().rowMark(4).isValid());
+  EXPECT_EQ(w.coding().communeCodeOf(3), QStringLiteral("02A004"));
+  EXPECT_EQ(w.coding().departementCodeOf(3), QStringLiteral("02A"));
+}
+
+TEST_F(ExportWindowTest, TheFilterBoxesKeepTheLinesThatHoldWhatIsTyped) {
+  writeFile(program_.path() / "INSEE_COMMUNES.txt",
+            "SAINT-VIT;25;527\r\nSAINT-VITTE;18;236\r\nDOLE;39;198\r\nBESANCON;25;56\r\n");
+  writeFile(program_.path() / "INSEE_PAYS.txt", "\"99100 France\"\r\n\"99104 Su\xe8" "de\"\r\n\"99134 Espagne\"\r\n");
+  orvalinePupils();
+  ExportWindow& w = show<base_eleve_orvaline>();
+  EXPECT_FALSE(w.filtre_communes->isVisible());
+  w.voir_insee->click();
+  EXPECT_TRUE(w.filtre_communes->isVisible());
+  EXPECT_TRUE(w.filtre_pays->isVisible());
+  QTest::keyClicks(w.filtre_communes, QStringLiteral("saint vit"));  // typed before the lists fill
+  w.mise_a_jour->click();
+  const auto shown = [](QListWidget* list) {
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+      if (!list->isRowHidden(i)) lines << list->item(i)->text();
+    return lines;
+  };
+  EXPECT_EQ(shown(w.List3), QStringList({"SAINT-VIT 025527", "SAINT-VITTE 018236"}));
+  w.filtre_communes->setText(QStringLiteral("25"));
+  EXPECT_EQ(shown(w.List3), QStringList({"SAINT-VIT 025527", "BESANCON 025056"}));
+  w.filtre_communes->clear();
+  EXPECT_EQ(w.List3->count(), 4);
+  EXPECT_EQ(shown(w.List3).size(), 4);
+  QTest::keyClicks(w.filtre_pays, QStringLiteral("suede"));
+  EXPECT_EQ(shown(w.List2), QStringList({QStringLiteral("99104 Suède")}));
+}
+
+TEST_F(ExportWindowTest, TheOrvalineWindowCodesWithoutUai) {
+  orvalinePupils();
+  ExportWindow& w = show<base_eleve_orvaline>();
+  w.mise_a_jour->click();
+  EXPECT_THAT(ui_.messageTexts(), ElementsAre(kCodingDone));
+  EXPECT_EQ(app::windows().get<baseeleves::UAI>(), nullptr);
+  EXPECT_EQ(data(0, 43), QStringLiteral("12"));  // the pupil number alone
+  EXPECT_EQ(data(0, 5), QStringLiteral("025527"));
+}
+
+TEST_F(ExportWindowTest, AnEmptyOrCancelledUaiEndsTheWaitingCoding) {
+  standardList();
+  ExportWindow& w = show<base_eleve_2>();
+  for (bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "close box" : "empty Valider");
+    ui_.messages.clear();
+    w.mise_a_jour->click();
+    baseeleves::UAI* uai = app::windows().get<baseeleves::UAI>();
+    ASSERT_TRUE(uai && uai->isVisible());
+    uai->Text1->setText(QStringLiteral("   "));
+    if (cancel) {
+      uai->close();
+    } else {
+      uai->Valider->click();
+    }
+    // Asked once, then ended with a message: no second question, nothing coded.
+    ASSERT_EQ(ui_.messages.size(), 2u);
+    EXPECT_TRUE(ui_.messages[1].text.contains(QStringLiteral("Le codage n'a pas été fait"))) << ui_.messages[1].text.toStdString();
+    EXPECT_FALSE(uai->isVisible());
+    EXPECT_EQ(data(0, 7), QStringLiteral("SAINT VIT"));
+    // The next Valider does not code by itself.
+    uai->Text1->setText(QStringLiteral("0251234A"));
+    uai->Valider->click();
+    EXPECT_EQ(ui_.messages.size(), 2u);
+    EXPECT_EQ(data(0, 7), QStringLiteral("SAINT VIT"));
+    setUai(w, QString());
+  }
+}
+
+TEST_F(ExportWindowTest, AUaiThatCannotNameAFileIsRefusedWhenTyped) {
+  standardList();
+  ExportWindow& w = show<base_eleve_2>();
+  setUai(w, QStringLiteral("0251234A"));
+  QTest::mouseClick(w.Label1, Qt::LeftButton);
+  baseeleves::UAI* uai = app::windows().get<baseeleves::UAI>();
+  uai->Text1->setText(QStringLiteral("025/234A"));
+  uai->Valider->click();
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_TRUE(ui_.messages[0].text.contains(QStringLiteral("« / »"))) << ui_.messages[0].text.toStdString();
+  EXPECT_TRUE(ui_.messages[0].text.contains(QStringLiteral("7 chiffres et une lettre")));
+  // The window stays for a correction; the UAI in use is unchanged.
+  EXPECT_TRUE(uai->isVisible());
+  EXPECT_EQ(w.schoolUai(), QStringLiteral("0251234A"));
+  // Blanks around a UAI are no part of it.
+  uai->Text1->setText(QStringLiteral(" 0259999Z "));
+  uai->Valider->click();
+  EXPECT_FALSE(uai->isVisible());
+  EXPECT_EQ(w.schoolUai(), QStringLiteral("0259999Z"));
+}
+
 TEST_F(ExportWindowTest, WithoutUaiTheCodingAsksForItFirstAndNeverReplacesIt) {
   standardList();
+  app::shared().dataGrid.at(1, 7) = QStringLiteral("DOLE");
   ExportWindow& w = show<base_eleve_2>();
   w.mise_a_jour->click();
   // Nothing coded yet: the UAI window is up.
@@ -432,16 +572,60 @@ TEST_F(ExportWindowTest, NomenclaturesOpensTheDocumentBesideTheProgram) {
   EXPECT_THAT(ui_.opened, ElementsAre(platform::programFile(QStringLiteral("nomenclatures.pdf"))));
 }
 
-TEST_F(ExportWindowTest, LancerExportationOnlySaysTheProcedureIsStopped) {
+TEST_F(ExportWindowTest, LancerExportationChecksTheCodingTheCodesAndTheUaiFirst) {
+  orvalinePupils();
+  app::shared().dataGrid.at(1, 5) = QStringLiteral("ATLANTIDE");
+  ExportWindow& w = show<base_eleve_orvaline>();
+  const QDir exports(QDir::current().filePath(QStringLiteral("exports BE")));
+  // Not coded yet.
+  w.lancer_export->click();
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_TRUE(ui_.messages[0].text.contains(QStringLiteral("Lancez d'abord le codage")));
+  // Coded without a UAI (the Orvaline window allows it), but a pupil's commune was not found:
+  // the pupil is named with what the school typed.
+  w.mise_a_jour->click();
+  ui_.messages.clear();
+  w.lancer_export->click();
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_TRUE(ui_.messages[0].text.contains(QStringLiteral("ROUX Tom (ATLANTIDE)"))) << ui_.messages[0].text.toStdString();
+  EXPECT_FALSE(ui_.messages[0].text.contains(QStringLiteral("MARTIN")));
+  // The code typed in the table: then the UAI is asked for.
+  clickCell(w, 2, 7);
+  type(w, QStringLiteral("039198"));
+  EXPECT_EQ(cell(w, 2, 6), QStringLiteral("039"));  // the département follows the code
+  ui_.messages.clear();
+  w.lancer_export->click();
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_TRUE(ui_.messages[0].text.contains(QStringLiteral("UAI"))) << ui_.messages[0].text.toStdString();
+  baseeleves::UAI* uai = app::windows().get<baseeleves::UAI>();
+  ASSERT_TRUE(uai && uai->isVisible());
+  EXPECT_FALSE(exports.exists());
+  EXPECT_TRUE(ui_.inputPrompts.empty());
+  EXPECT_EQ(w.List1->currentRow(), 3);
+}
+
+TEST_F(ExportWindowTest, LancerExportationWritesTheFourFilesAndNamesThem) {
   orvalinePupils();
   ExportWindow& w = show<base_eleve_orvaline>();
+  setUai(w, QStringLiteral("0251234A"));
+  w.mise_a_jour->click();
+  // The bar follows the files; each message finds it where the file before left it.
+  std::vector<int> bar;
+  ui_.messages.clear();
+  QObject::connect(w.ProgressBar1, &QProgressBar::valueChanged, [&bar](int v) { bar.push_back(v); });
   w.lancer_export->click();
-  EXPECT_THAT(ui_.messageTexts(),
-              ElementsAre(QStringLiteral(
-                  "Procédure stoppée, Ce programme est en attente de validation pour l'export vers base élèves")));
-  EXPECT_EQ(w.List1->currentRow(), 0);
-  EXPECT_FALSE(QDir(QDir::current().filePath(QStringLiteral("exports BE"))).exists());
+  EXPECT_THAT(bar, ::testing::IsSupersetOf({1, 2, 3, 4}));
+  EXPECT_FALSE(w.ProgressBar1->isVisible());
+  EXPECT_EQ(w.List1->currentRow(), 8);
   EXPECT_TRUE(ui_.inputPrompts.empty());
+  const QString folder = QDir::current().filePath(QStringLiteral("exports BE"));
+  const QStringList names = baseeleves::exportFileNames(QStringLiteral("0251234A"));
+  for (const QString& name : names) EXPECT_TRUE(QFile::exists(QDir(folder).filePath(name))) << name.toStdString();
+  ASSERT_GE(ui_.messages.size(), 2u);
+  EXPECT_EQ(ui_.messages[ui_.messages.size() - 2].text, QStringLiteral("Procédure d'Exportation des données terminée."));
+  const QString closing = ui_.messages.back().text;
+  EXPECT_TRUE(closing.contains(QDir::toNativeSeparators(folder))) << closing.toStdString();
+  for (const QString& name : names) EXPECT_TRUE(closing.contains(u'\n' + name)) << closing.toStdString();
 }
 
 TEST_F(ExportWindowTest, TheExportBehindTheButtonWritesTheCodesTheUserCorrected) {
@@ -452,7 +636,7 @@ TEST_F(ExportWindowTest, TheExportBehindTheButtonWritesTheCodesTheUserCorrected)
   clickCell(w, 1, 7);
   type(w, QStringLiteral("SAINT VITT"));
   w.mise_a_jour->click();
-  EXPECT_EQ(cell(w, 1, 7), QString());
+  EXPECT_EQ(cell(w, 1, 7), QStringLiteral("SAINT VITT"));  // not found: the name stays in sight
   EXPECT_EQ(w.coding().communeCodeOf(0), QString());
   // DOLE coded 039198; the user puts another commune's code in its place.
   clickCell(w, 2, 7);

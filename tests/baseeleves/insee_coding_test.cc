@@ -107,6 +107,7 @@ TEST(RealCommunesFile, KnownCommunesGetTheirCodes) {
       {"FORT-DE-FRANCE", "972009"},  // Martinique, 97209
       {"CAYENNE", "973002"},         // Guyane, INSEE 97302: 973 then 02 padded
       {"SAINT DENIS", "974011"},     // several communes: the largest, La Réunion's (97411), is last
+      {"PIN", "070410"},             // Pin (70): its own name beats the ten Le Pin without article
       {"MAMOUDZOU", "976011"},       // Mayotte, 97611
       {"TOURLAVILLE", "050602"},     // merged into Cherbourg-en-Cotentin in 2016
       {"ANNECY LE VIEUX", "074011"}, // merged into Annecy in 2017
@@ -126,9 +127,15 @@ TEST(RealCommunesFile, KnownCommunesGetTheirCodes) {
   baseeleves::NomenclatureCoding coding;
   coding.run(baseeleves::standardLayout(), *grid, rows, files.communes, QStringLiteral("0251234A"),
              QStringLiteral("2026"));
+  // SAINT-DENIS, PIN and several others stand for several communes: marked for a check by hand.
+  EXPECT_EQ(coding.communeMatchOf(18), baseeleves::CommuneMatch::Shared);
+  EXPECT_EQ(coding.communeMatchOf(0), baseeleves::CommuneMatch::Found);  // AJACCIO
+  EXPECT_GE(coding.sharedCommunes(), 2);
+  EXPECT_EQ(coding.communesNotFound(), 1);
   for (int r = 0; r < rows; ++r) {
     const QString code = QString::fromLatin1(cases[r].second);
-    EXPECT_EQ(grid->at(r, 7), code) << cases[r].first;
+    // A name not found stays as typed.
+    EXPECT_EQ(grid->at(r, 7), code.isEmpty() ? QString::fromUtf8(cases[r].first) : code) << cases[r].first;
     EXPECT_EQ(grid->at(r, 6), code.left(3)) << cases[r].first;
     EXPECT_EQ(grid->at(r, 5), code.isEmpty() ? QString() : QStringLiteral("99100")) << cases[r].first;
   }

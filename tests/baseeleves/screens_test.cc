@@ -1,12 +1,16 @@
-// Screenshots of base_eleve_orvaline on the demo Orvaline pupils after the coding, and with the
-// INSEE lists shown, on a real X display, for checking by eye. Not part of the normal run:
+// Screenshots of base_eleve_orvaline on the demo Orvaline pupils after the coding (communes of a
+// shared name and communes not found marked), with the INSEE lists shown and filtered, and the
+// closing messages of the coding and the export, on a real X display, for checking by eye. Not
+// part of the normal run:
 //   QUILLON_SCREENS=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24"
 //     build/bin/test_baseeleves --gtest_also_run_disabled_tests --gtest_filter='BaseElevesScreens.*'
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
+#include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -21,6 +25,29 @@
 
 namespace {
 
+// The scripted services that also show the closing message of an export as the program shows
+// it, and take it.
+class ShootingServices : public testsupport::ScriptedServices {
+ public:
+  explicit ShootingServices(QString out) : out_(std::move(out)) {}
+  int messageBox(const QString& text, const QString& title, platform::Buttons buttons,
+                 platform::Icon icon) override {
+    const int answer = ScriptedServices::messageBox(text, title, buttons, icon);
+    const char* shot = text.contains(QStringLiteral("exports BE"))        ? "export-done.png"
+                       : text.startsWith(QStringLiteral("Codage terminé")) ? "coding-done.png"
+                                                                           : nullptr;
+    if (shot) {
+      QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quillon"), text, QMessageBox::Ok);
+      box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+      testsupport::shoot(box, out_, QString::fromLatin1(shot));
+    }
+    return answer;
+  }
+
+ private:
+  QString out_;
+};
+
 TEST(BaseElevesScreens, DISABLED_CodedDemoPupilsAndTheInseeLists) {
   const QString out = testsupport::screensFolder();
   if (out.isEmpty()) GTEST_SKIP() << testsupport::kScreensNeed;
@@ -28,7 +55,10 @@ TEST(BaseElevesScreens, DISABLED_CodedDemoPupilsAndTheInseeLists) {
   ASSERT_TRUE(prefix.ok()) << prefix.error();
   qputenv("WINEPREFIX", QByteArray::fromStdString(prefix.root().string()));
   app::resetShared();
-  testsupport::ScriptedServices ui;
+  ShootingServices ui(out);
+  testsupport::TempDir work;
+  const QString previousFolder = QDir::currentPath();
+  QDir::setCurrent(QString::fromStdString(work.path().string()));
 
   // The demo pupils, loaded by the list editor.
   app::extrac& main = app::windows().show<app::extrac>();
@@ -48,7 +78,15 @@ TEST(BaseElevesScreens, DISABLED_CodedDemoPupilsAndTheInseeLists) {
   window.tableau->scrollTo(window.tableau->model()->index(1, 28));
   testsupport::shoot(window, out, QStringLiteral("base_eleve_orvaline-right.png"));
   window.voir_insee->click();
+  window.filtre_communes->setText(QStringLiteral("saint lo"));
   testsupport::shoot(window, out, QStringLiteral("base_eleve_orvaline-insee.png"));
+  // Every commune given a code, then the export and its closing message.
+  auto& grid = app::shared().dataGrid;
+  for (int r = 0; r < app::shared().rowCount; ++r)
+    if (window.coding().communeCodeOf(r).isEmpty()) grid.at(r, 5) = QStringLiteral("ALENCON");
+  window.mise_a_jour->click();
+  window.lancer_export->click();
+  QDir::setCurrent(previousFolder);
   app::windows().unloadAll();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -157,6 +157,7 @@ TEST(XmlCharacterData, EscapesReferencesAndDropsWhatXmlForbids) {
       {QStringLiteral("Łódź"), "&#321;\xF3" "d&#378;"},
       {QString::fromUtf8("\xF0\x9F\x98\x80"), "&#128512;"},  // outside the BMP: one reference
       {QStringLiteral("a\x01" "b\x1F" "c"), "abc"},            // control characters dropped
+      {QStringLiteral("a\x7F" "b") + QChar(0x80) + QChar(0x85) + QChar(0x9F) + QChar(0xA0), "ab\xA0"},  // DEL, C1
       {QStringLiteral("a\tb"), "a\tb"},
       {QStringLiteral("ligne 1\r\nligne 2"), "ligne 1&#13;&#10;ligne 2"},  // no line end in the file
       {QString(QChar(0xD800)) + u'x' + QChar(0xFFFF), "x"},           // lone surrogate, U+FFFF

@@ -108,6 +108,11 @@ TEST_F(InseeCommunes, KnownCommunesGetTheirCodes) {
       {"MAMOUDZOU", "976011"},
       {"NOUMEA", "988018"},
       {"SAINT-DENIS", "974011"},  // several communes: the largest, in La Réunion
+      // A commune's own name beats the same name made by removing an article.
+      {"PIN", "070410"},     // Pin (70), not one of the ten Le Pin
+      {"DORAT", "063138"},   // not Le Dorat (87)
+      {"FORGES", "017166"},  // the largest Forges, not Les Forges
+      {"LE-DORAT", "087059"},
       {"CHERBOURG-OCTEVILLE", "050129"},  // merged into Cherbourg-en-Cotentin in 2016
       {"ANNECY-LE-VIEUX", "074011"},      // merged into Annecy in 2017
       {"SAINT-CHAMP", "001341"},          // merged in 2019, since gone from the COG
