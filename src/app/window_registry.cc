@@ -1,11 +1,28 @@
 #include "app/window_registry.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QScreen>
+#include <QShowEvent>
+
+#include "platform/accessibility.h"
+#include "platform/keyboard.h"
 
 namespace app {
 
-Window::Window(QWidget* parent) : QWidget(parent, Qt::Window) { setAttribute(Qt::WA_DeleteOnClose); }
+Window::Window(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  platform::installOptionActions();
+}
+
+void Window::showEvent(QShowEvent* event) {
+  platform::giveMnemonics(this);
+  QWidget::showEvent(event);
+}
+
+void Window::keyPressEvent(QKeyEvent* event) {
+  if (!platform::handleWindowKey(this, event)) QWidget::keyPressEvent(event);
+}
 
 void Window::centre(const QWidget* owner) {
   QRect area;

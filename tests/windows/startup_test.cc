@@ -17,6 +17,7 @@
 #include "app/infos.h"
 #include "app/shared_state.h"
 #include "app/window_registry.h"
+#include "platform/keyboard.h"
 #include "support/scripted_services.h"
 
 namespace {
@@ -168,7 +169,7 @@ TEST_F(StartupTest, MainWindowHasEveryMenuItemWithItsCaption) {
     SCOPED_TRACE(item.name);
     QAction* action = main.findChild<QAction*>(QString::fromUtf8(item.name));
     ASSERT_NE(action, nullptr);
-    EXPECT_EQ(action->text(), QString::fromUtf8(item.caption));
+    EXPECT_EQ(platform::shownCaption(action->text()), QString::fromUtf8(item.caption));
     EXPECT_EQ(action->isEnabled(), item.enabled);
   }
   // Top-level order, left to right.
