@@ -1,11 +1,15 @@
 #include "app/window_registry.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QScreen>
 #include <QShortcut>
+#include <QShowEvent>
 
 #include "app/help.h"
+#include "platform/accessibility.h"
+#include "platform/keyboard.h"
 
 namespace app {
 
@@ -15,6 +19,16 @@ Window::Window(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
   help->setContext(Qt::WindowShortcut);
   connect(help, &QShortcut::activated, this, &openManual);
+  platform::installOptionActions();
+}
+
+void Window::showEvent(QShowEvent* event) {
+  platform::giveMnemonics(this);
+  QWidget::showEvent(event);
+}
+
+void Window::keyPressEvent(QKeyEvent* event) {
+  if (!platform::handleWindowKey(this, event)) QWidget::keyPressEvent(event);
 }
 
 void Window::centre(const QWidget* owner) {

@@ -33,6 +33,13 @@ class Window : public QWidget {
   virtual void onLoad() {}
   // Places the window in the middle of the screen (or of `owner` when given).
   void centre(const QWidget* owner = nullptr);
+
+ protected:
+  // Each showing gives the buttons and menu items that have none a mnemonic (captions set
+  // since the last showing included).
+  void showEvent(QShowEvent* event) override;
+  // Enter presses the default button, Escape the button `retour` (platform/keyboard.h).
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 class WindowRegistry {

@@ -22,8 +22,11 @@
 #include "baseeleves/uai.h"
 #include "baseeleves/xml_export.h"
 #include "editor/flex_grid.h"
+#include "platform/accessibility.h"
 #include "platform/drive_lists.h"
 #include "platform/file_error.h"
+#include "platform/keyboard.h"
+#include "platform/list_fill.h"
 #include "platform/program_folder.h"
 #include "platform/services.h"
 
@@ -209,6 +212,14 @@ void ExportWindow::buildControls() {
   layout->addLayout(top, 1);
   layout->addLayout(bottom);
   ProgressBar1->hide();
+  platform::describeBy(tableau, QStringLiteral("Données à exporter"));
+  platform::describeBy(Text2, Label3);
+  platform::describeBy(List1, Label5);
+  platform::describeBy(List3, QStringLiteral("Communes INSEE"));
+  platform::describeBy(List2, QStringLiteral("Pays INSEE"));
+  // The table and the INSEE lists beside it, then the controls underneath, left to right.
+  platform::setTabOrder({tableau, List3, List2, Text2, mise_a_jour, voir_insee, nomenclatures, lancer_export, retour,
+                         List1, Dir1});
 
   // A cell is reached by the user's mouse or keys; the view's own moves (on focus, after the
   // table is rebuilt) reach nothing.
@@ -402,10 +413,8 @@ void ExportWindow::runCoding() {
   }
   ProgressBar1->hide();
   // Each coding shows the files as they are now, once.
-  List3->clear();
-  List3->addItems(files.communeTexts);
-  List2->clear();
-  List2->addItems(files.countries);
+  platform::fillList(List3, files.communeTexts);
+  platform::fillList(List2, files.countries);
   communeForms_.clear();
   for (const QString& line : files.communeTexts) communeForms_ << searchForm(line);
   countryForms_.clear();
@@ -505,6 +514,7 @@ void ExportWindow::toggleInseeLists() {
   filtre_communes->setVisible(show);
   filtre_pays->setVisible(show);
   voir_insee->setText(show ? QStringLiteral("Masquer les listes INSEE") : QStringLiteral("Voir les listes INSEE"));
+  platform::giveMnemonics(this);  // the new caption's letter
   inseeListsShown_ = show ? 1 : 0;
 }
 

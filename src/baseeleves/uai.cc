@@ -9,6 +9,7 @@
 #include "baseeleves/coding.h"
 #include "baseeleves/export_window.h"
 #include "platform/services.h"
+#include "platform/accessibility.h"
 
 namespace baseeleves {
 
@@ -23,6 +24,7 @@ UAI::UAI(QWidget* parent) : app::Window(parent) {
   Valider = new QPushButton(QStringLiteral("Valider"), this);
   Valider->setObjectName(QStringLiteral("Valider"));
   Valider->setDefault(true);
+  platform::describeBy(Text1, Label1);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Label1);
@@ -32,7 +34,6 @@ UAI::UAI(QWidget* parent) : app::Window(parent) {
   centre();
 
   connect(Valider, &QPushButton::clicked, this, [this] { validate(); });
-  connect(Text1, &QLineEdit::returnPressed, this, [this] { validate(); });
 }
 
 void UAI::setText(const QString& uai) { Text1->setText(uai); }

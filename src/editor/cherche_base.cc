@@ -16,6 +16,7 @@
 #include "app/shared_state.h"
 #include "editor/mod_nom_base.h"
 #include "jet/util/error.h"
+#include "platform/accessibility.h"
 #include "platform/dao.h"
 #include "platform/error_messages.h"
 #include "platform/named.h"
@@ -57,6 +58,10 @@ cherche_base::cherche_base(QWidget* parent) : app::Window(parent) {
   lstIndexes = named(new QListWidget(this), "lstIndexes");
   chkSys = named(new QCheckBox(QStringLiteral("Tables système"), this), "chkSys");
   Command1 = named(new QPushButton(QStringLiteral("Afficher la table dans le  Quillon"), this), "Command1");
+  platform::describeBy(Text1, QStringLiteral("Base choisie"));
+  platform::describeBy(lstTables, Label1);
+  platform::describeBy(lstFields, Label2);
+  platform::describeBy(lstIndexes, Label3);
 
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;

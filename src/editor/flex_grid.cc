@@ -96,6 +96,9 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(t
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setWordWrap(false);
+  // Tab leaves the grid for the next control, as in the other lists; the arrows move between
+  // cells.
+  setTabKeyNavigation(false);
 }
 
 void FlexGrid::fitColumns() {

@@ -15,6 +15,7 @@
 #include "editor/list_output.h"
 #include "editor/query_text.h"
 #include "editor/record_reader.h"
+#include "platform/accessibility.h"
 #include "platform/dao.h"
 #include "platform/error_messages.h"
 #include "platform/pick_list.h"
@@ -33,15 +34,6 @@ QListWidget* makeList(QWidget* parent, const char* name, const char* colour) {
   list->setObjectName(QString::fromUtf8(name));
   if (colour) list->setStyleSheet(QStringLiteral("QListWidget { background: %1; }").arg(QLatin1String(colour)));
   return list;
-}
-
-// A check-box list ticks or unticks an item at a click anywhere on it, and the item becomes
-// the current one; the tick is the program's, so one click is one change.
-void makeCheckList(QListWidget* list) {
-  QObject::connect(list, &QListWidget::itemClicked, list, [list](QListWidgetItem* item) {
-    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    list->setCurrentItem(item);
-  });
 }
 
 void addItem(QListWidget* list, const QString& text, bool checkable) {
@@ -77,8 +69,9 @@ void setTicked(QListWidget* list, int row, bool ticked) {
 ListEditor::ListEditor(QWidget* parent) : app::MainBody(parent), shared_(app::shared()) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
-  buildFieldFrame();
+  // The gate first: Tab goes through the controls in the order they are seen, top down.
   buildGate();
+  buildFieldFrame();
   layout->addWidget(gate_, 0, Qt::AlignHCenter | Qt::AlignTop);
   layout->addWidget(frame1_, 1);
   layout->addStretch(0);
@@ -107,7 +100,7 @@ void ListEditor::buildFieldFrame() {
   list1_->setResizeMode(QListView::Adjust);
   list1_->setGridSize(QSize(150, fontMetrics().height() + 4));
   list1_->setMinimumWidth(3 * 150 + 8);
-  makeCheckList(list1_);
+  platform::tickOnClickOrSpace(list1_);
   fieldsColumn->addWidget(list1_, 1);
   middle->addLayout(fieldsColumn, 1);
 
@@ -153,6 +146,12 @@ void ListEditor::buildFieldFrame() {
   grid_->setObjectName(QStringLiteral("tableau2"));
   outer->addWidget(grid_, 3);
 
+  // What a screen reader announces for each box, rather than the frame's caption.
+  platform::describeBy(text2_, QStringLiteral("Origine des données"));
+  platform::describeBy(list1_, label1);
+  platform::describeBy(resultat_, QStringLiteral("Résultat de la recherche"));
+  platform::describeBy(grid_, QStringLiteral("Liste des fiches"));
+
   connect(tous, &QPushButton::clicked, this, &ListEditor::tickAll);
   connect(aucun, &QPushButton::clicked, this, &ListEditor::keepFirstOnly);
   connect(initialiser, &QPushButton::clicked, this, &ListEditor::reinitialise);
@@ -168,7 +167,7 @@ void ListEditor::buildFieldFrame() {
 void ListEditor::buildFilterFrame(QWidget* parent) {
   auto* grid = new QGridLayout(parent);
   list2_ = makeList(parent, "List2", nullptr);
-  makeCheckList(list2_);
+  platform::tickOnClickOrSpace(list2_);
   list3_ = makeList(parent, "List3", nullptr);
   list3_->setMaximumWidth(90);
   list3_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -186,7 +185,7 @@ void ListEditor::buildFilterFrame(QWidget* parent) {
   ou_ = new QRadioButton(QStringLiteral("OU"), parent);
   ou_->setObjectName(QStringLiteral("OU"));
   list5_ = makeList(parent, "List5", nullptr);
-  makeCheckList(list5_);
+  platform::tickOnClickOrSpace(list5_);
   list6_ = makeList(parent, "List6", nullptr);
   list6_->setMaximumWidth(90);
   list6_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -236,6 +235,14 @@ void ListEditor::buildFilterFrame(QWidget* parent) {
     for (QWidget* w : std::initializer_list<QWidget*>{filter_, list5_, list6_, critere2_, label2_}) w->hide();
   });
   connect(recherche, &QPushButton::clicked, this, &ListEditor::runSearch);
+
+  platform::describeBy(list2_, QStringLiteral("Champ du critère"));
+  platform::describeBy(list3_, QStringLiteral("Opérateur du critère"));
+  platform::describeBy(critere_, label4);
+  platform::describeBy(list4_, label3);
+  platform::describeBy(list5_, QStringLiteral("Champ du critère2"));
+  platform::describeBy(list6_, QStringLiteral("Opérateur du critère2"));
+  platform::describeBy(critere2_, label2_);
 }
 
 void ListEditor::buildGate() {
@@ -260,6 +267,7 @@ void ListEditor::buildGate() {
   layout->addWidget(label5);
   layout->addWidget(password_);
   layout->addLayout(buttons);
+  platform::describeBy(password_, label5);
   connect(ok, &QPushButton::clicked, this, &ListEditor::confirmPassword);
   connect(annuler, &QPushButton::clicked, this, &ListEditor::cancelPassword);
 }

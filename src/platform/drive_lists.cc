@@ -10,6 +10,7 @@
 
 #include "jet/util/error.h"
 #include "platform/drive_error.h"
+#include "platform/list_fill.h"
 #include "platform/services.h"
 
 namespace platform {
@@ -90,6 +91,8 @@ QStringList listFiles(const QString& folder, const QString& pattern) {
 // ---------------------------------------------------------------------------------------------
 
 DriveList::DriveList(QWidget* parent) : QComboBox(parent), drives_(services().drives()) {
+  // What a screen reader says of it, unless its window names it after a label.
+  setAccessibleName(QStringLiteral("Lecteur"));
   for (const platform::Drive& d : drives_) addItem(d.name);
   quiet_ = true;
   showDriveOf(QDir::currentPath());
@@ -141,6 +144,7 @@ constexpr int kPathRole = Qt::UserRole + 1;
 }
 
 FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
+  setAccessibleName(QStringLiteral("Dossier"));
   // A folder list, shown or not, starts on the working folder.
   try {
     path_ = readableFolder(QDir::currentPath());
@@ -207,6 +211,7 @@ void FolderList::fill() {
 // ---------------------------------------------------------------------------------------------
 
 FileList::FileList(QWidget* parent) : QListWidget(parent) {
+  setAccessibleName(QStringLiteral("Fichiers"));
   // Like a folder list, it starts on the working folder.
   try {
     setPath(QDir::currentPath());
@@ -222,8 +227,7 @@ void FileList::setPath(const QString& folder) {
   const QStringList names = listFiles(folder, pattern_);
   path_ = readableFolder(folder);
   filling_ = true;
-  clear();
-  addItems(names);
+  fillList(this, names);
   setCurrentRow(-1);
   filling_ = false;
 }

@@ -16,4 +16,10 @@ class PickList : public QListWidget {
   void focusInEvent(QFocusEvent* event) override;
 };
 
+// A list of check boxes ticked by the program rather than by Qt's own check box: a click
+// anywhere on an item ticks or unticks it, as does the space bar on the current item, so that
+// the keyboard alone can tick; the item clicked becomes the current one. One click or one key
+// is one change.
+void tickOnClickOrSpace(QListWidget* list);
+
 }  // namespace platform

@@ -57,8 +57,7 @@ QString qtFilter(const QString& filter) {
   return entries.join(";;");
 }
 
-int QtServices::messageBox(const QString& text, const QString& title, Buttons buttons, Icon icon) {
-  QMessageBox box(QApplication::activeWindow());
+void prepareMessageBox(QMessageBox& box, const QString& text, const QString& title, Buttons buttons, Icon icon) {
   box.setWindowTitle(titleOrDefault(title));
   box.setText(text);
   switch (icon) {
@@ -77,10 +76,16 @@ int QtServices::messageBox(const QString& text, const QString& title, Buttons bu
       box.setDefaultButton(QMessageBox::No);
       break;
   }
-  if (auto* ok = box.button(QMessageBox::Ok)) ok->setText(QStringLiteral("OK"));
-  if (auto* cancel = box.button(QMessageBox::Cancel)) cancel->setText(QStringLiteral("Annuler"));
-  if (auto* yes = box.button(QMessageBox::Yes)) yes->setText(QStringLiteral("Oui"));
-  if (auto* no = box.button(QMessageBox::No)) no->setText(QStringLiteral("Non"));
+  // Alt and the first letter press each button; Escape is Annuler or Non, or OK when alone.
+  if (auto* ok = box.button(QMessageBox::Ok)) ok->setText(QStringLiteral("&OK"));
+  if (auto* cancel = box.button(QMessageBox::Cancel)) cancel->setText(QStringLiteral("&Annuler"));
+  if (auto* yes = box.button(QMessageBox::Yes)) yes->setText(QStringLiteral("&Oui"));
+  if (auto* no = box.button(QMessageBox::No)) no->setText(QStringLiteral("&Non"));
+}
+
+int QtServices::messageBox(const QString& text, const QString& title, Buttons buttons, Icon icon) {
+  QMessageBox box(QApplication::activeWindow());
+  prepareMessageBox(box, text, title, buttons, icon);
   switch (box.exec()) {
     case QMessageBox::Ok: return kOk;
     case QMessageBox::Yes: return kYes;
@@ -95,8 +100,8 @@ QString QtServices::inputBox(const QString& prompt, const QString& title) {
   QInputDialog dialog(QApplication::activeWindow());
   dialog.setWindowTitle(titleOrDefault(title));
   dialog.setLabelText(prompt);
-  dialog.setOkButtonText(QStringLiteral("OK"));
-  dialog.setCancelButtonText(QStringLiteral("Annuler"));
+  dialog.setOkButtonText(QStringLiteral("&OK"));
+  dialog.setCancelButtonText(QStringLiteral("&Annuler"));
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.textValue();
 }

@@ -3,7 +3,13 @@
 
 #include "platform/services.h"
 
+class QMessageBox;
+
 namespace platform {
+
+// The message box of messageBox() before it is run: texts, icon, the buttons in French with
+// their mnemonics; Escape answers Annuler or Non (OK when it is the only button).
+void prepareMessageBox(QMessageBox& box, const QString& text, const QString& title, Buttons buttons, Icon icon);
 
 class QtServices final : public Services {
  public:

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "jet/util/error.h"
+#include "platform/accessibility.h"
 #include "platform/drive_lists.h"
 #include "platform/services.h"
 #include "pupils/group_files.h"
@@ -41,6 +42,10 @@ MILLEMOTS::MILLEMOTS(QWidget* parent) : app::Window(parent) {
   side->addWidget(Text2);
   side->addWidget(cr_fichier);
   side->addWidget(retour);
+  platform::describeBy(Dir1, Label3);
+  platform::describeBy(File1, QStringLiteral("Groupes existants"));
+  platform::describeBy(Text1, Label6);
+  platform::describeBy(Text2, Label6);
 
   connect(Dir1, &platform::FolderList::Change, this, [this] { folderChanged(); });
   connect(cr_fichier, &QPushButton::clicked, this, [this] { createGroup(); });

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/accessibility.h"
 #include "platform/drive_lists.h"
 #include "platform/services.h"
 #include "pupils/pupil_folders.h"
@@ -65,6 +66,8 @@ fichier_dossier::fichier_dossier(QWidget* parent) : app::Window(parent) {
   Text1 = makeText(this, "Text1", QStringLiteral("Groupe N° 1"));
   side->addWidget(Label4);
   side->addWidget(Text1);
+  platform::describeBy(Dir1, Label3);
+  platform::describeBy(Text1, Label4);
 
   cr_dossier = makeGreenButton(this, "cr_dossier", QStringLiteral("Créer les dossiers ou les fichiers"));
   retour = makeReturnButton(this);

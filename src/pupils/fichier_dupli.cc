@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/accessibility.h"
 #include "platform/drive_lists.h"
+#include "platform/list_fill.h"
 #include "platform/services.h"
 #include "pupils/duplication.h"
 #include "pupils/pupil_picker.h"
@@ -64,6 +66,11 @@ fichier_dupli::fichier_dupli(QWidget* parent) : app::Window(parent) {
   side->addWidget(List2, 1);
   retour = makeReturnButton(this);
   side->addWidget(retour);
+  platform::describeBy(File1, QStringLiteral("Fichier à dupliquer"));
+  platform::describeBy(Text2, Label6);
+  platform::describeBy(Text3, Label7);
+  platform::describeBy(Dir2, Label3);
+  platform::describeBy(List2, Label4);
 
   connect(Dir1, &platform::FolderList::Change, this, [this] { listFiles(); });
   connect(File1, &platform::FileList::Click, this, [this] { chooseFile(); });
@@ -104,7 +111,9 @@ void fichier_dupli::duplicate() {
     replace = ui.messageBox(replaceQuestion(plan.existing), {}, platform::Buttons::YesNo,
                             platform::Icon::Question) == platform::kYes;
   const DuplicationOutcome outcome = copyForPupils(plan, replace);
-  List2->addItems(outcome.made);
+  QStringList made;
+  for (int i = 0; i < List2->count(); ++i) made << List2->item(i)->text();
+  platform::fillList(List2, made + outcome.made);
   List2->setVisible(true);
   if (!outcome.error.isEmpty()) ui.messageBox(outcome.error);
 }

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/accessibility.h"
 #include "platform/drive_lists.h"
 #include "platform/services.h"
 #include "pupils/class_folder.h"
@@ -38,6 +39,8 @@ jpj_liste::jpj_liste(QWidget* parent) : app::Window(parent) {
   side->addWidget(Text1);
   side->addWidget(cr_dossier);
   side->addWidget(retour);
+  platform::describeBy(Dir1, Label3);
+  platform::describeBy(Text1, Label4);
 
   connect(cr_dossier, &QPushButton::clicked, this, [this] { createClass(); });
 }

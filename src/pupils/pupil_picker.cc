@@ -13,6 +13,9 @@
 
 #include "app/shared_state.h"
 #include "editor/list_editor.h"
+#include "platform/accessibility.h"
+#include "platform/list_fill.h"
+#include "platform/pick_list.h"
 #include "platform/services.h"
 #include "platform/text_items.h"
 #include "pupils/pupil_labels.h"
@@ -37,11 +40,7 @@ class ColumnList : public QListWidget {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTextElideMode(Qt::ElideRight);
     fitColumns();
-    // A click anywhere on an entry ticks or unticks it.
-    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-      item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-      setCurrentItem(item);
-    });
+    platform::tickOnClickOrSpace(this);
   }
 
  protected:
@@ -87,6 +86,7 @@ PupilPicker::PupilPicker(const PickerSetup& setup, QWidget* parent) : QWidget(pa
   buttons->addStretch(1);
   layout->addLayout(buttons);
   if (setup.listHiddenAtLoad) List1->hide();
+  platform::describeBy(List1, Label2);
 
   mnubase = new QAction(QString::fromUtf8(setup.baseMenu), this);
   mnubase->setObjectName(QStringLiteral("mnubaseactive"));
@@ -140,24 +140,17 @@ void PupilPicker::fillFromTextFile() {
 
 void PupilPicker::showLabels(const QStringList& labels) {
   List1->setVisible(true);
-  List1->setUpdatesEnabled(false);
-  List1->clear();
-  for (const QString& label : labels) {
-    auto* item = new QListWidgetItem(label);
-    item->setToolTip(label);  // the whole label where the column cuts it
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    item->setCheckState(Qt::Unchecked);
-    List1->addItem(item);
-  }
-  List1->setUpdatesEnabled(true);
+  platform::fillList(List1, labels, [](QListWidgetItem& item) {
+    item.setToolTip(item.text());  // the whole label where the column cuts it
+    item.setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item.setCheckState(Qt::Unchecked);
+  });
   pupilLabels_.assign(labels.begin(), labels.end());
   pupilCount_ = static_cast<int>(labels.size());
 }
 
 void PupilPicker::tickAll(bool ticked) {
-  List1->setUpdatesEnabled(false);
-  for (int i = 0; i < pupilCount_; ++i) editor::setTicked(List1, i, ticked);
-  List1->setUpdatesEnabled(true);
+  platform::tickItems(List1, pupilCount_, ticked);
 }
 
 QString PupilPicker::pupilLabel(int i) const {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/accessibility.h"
 #include "platform/drive_lists.h"
 #include "platform/named.h"
 #include "platform/services.h"
@@ -48,6 +49,11 @@ BaseChoiceFrame::BaseChoiceFrame(const BaseChoiceLook& look, QWidget* parent) : 
     connect(annuler, &QPushButton::clicked, this, &QWidget::hide);
   }
   grid->setRowStretch(1, 1);
+  if (Label3)
+    platform::describeBy(Text3, Label3);
+  else
+    platform::describeBy(Text3, QStringLiteral("Base à compléter"));
+  platform::describeBy(Text4, Label4);
   hide();
 }
 

@@ -16,8 +16,11 @@
 #include "app/extrac.h"
 #include "app/shared_state.h"
 #include "editor/flex_grid.h"
+#include "platform/accessibility.h"
 #include "platform/drive_lists.h"
 #include "platform/file_error.h"
+#include "platform/keyboard.h"
+#include "platform/list_fill.h"
 #include "platform/named.h"
 #include "platform/services.h"
 #include "sources/base_choice.h"
@@ -99,6 +102,10 @@ Fichier_texte::Fichier_texte(QWidget* parent) : app::Window(parent) {
                                 .withCancel = true},
                                this);
   retour = named(new QPushButton(QStringLiteral("retour"), this), "retour");
+  platform::describeBy(Text1, QStringLiteral("Fichier de la liste"));
+  platform::describeBy(Text5, QStringLiteral("Autre Caractère"));
+  platform::describeBy(List1, QStringLiteral("Éléments de la liste"));
+  platform::describeBy(Tableau, QStringLiteral("Aperçu des champs"));
 
   auto* layout = new QGridLayout(this);
   layout->setMenuBar(menus);
@@ -118,6 +125,10 @@ Fichier_texte::Fichier_texte(QWidget* parent) : app::Window(parent) {
   layout->setRowStretch(1, 1);
   resize(QSize(1180, 720).expandedTo(sizeHint()));
   centre();
+  // The left column from top to bottom, then the list, the base choice and the preview.
+  platform::setTabOrder({Drive1, Dir1, File1, Text1, Option1, Option2, Option3, Text5, chargement, creer, completer,
+                         retour, List1, Frame4->Drive2, Frame4->Dir2, Frame4->File2, Frame4->Text3, Frame4->Text4,
+                         Frame4->lancer_export, Frame4->annuler, Tableau});
 
   connect(Dir1, &platform::FolderList::Change, this, [this] { folderChanged(); });
   connect(File1, &platform::FileList::Click, this, [this] {
@@ -171,8 +182,7 @@ void Fichier_texte::load() {
     tell(e.message() + QStringLiteral(" La liste déjà chargée est conservée."), platform::Icon::Exclamation);
     return;
   }
-  List1->clear();
-  List1->addItems(loaded.items);
+  platform::fillList(List1, loaded.items);
   listItems = loaded.items;
   itemCount = static_cast<int>(loaded.items.size());
   widestLine = loaded.widestLine;

@@ -11,7 +11,9 @@
 
 #include "app/extrac.h"
 #include "app/shared_state.h"
+#include "platform/accessibility.h"
 #include "platform/drive_lists.h"
+#include "platform/list_fill.h"
 #include "platform/named.h"
 #include "platform/services.h"
 #include "sources/base_choice.h"
@@ -81,6 +83,10 @@ liste_fichiers::liste_fichiers(QWidget* parent) : app::Window(parent) {
                                 .withCancel = false},
                                this);
   retour = named(new QPushButton(QStringLiteral("retour"), this), "retour");
+  platform::describeBy(List1, Label3);
+  platform::describeBy(Text1, Label1);
+  platform::describeBy(Text2, QStringLiteral("Chemin de la nouvelle base"));
+  platform::describeBy(Dir3, QStringLiteral("Dossier de la nouvelle base"));
 
   auto* layout = new QGridLayout(this);
   layout->addWidget(Frame1, 0, 0, 1, 2);
@@ -108,8 +114,7 @@ void liste_fichiers::fillList() {
   QStringList names;
   for (int i = 0; i < File1->ListCount(); ++i) names << File1->List(i);
   const ListLoad loaded = loadNameList(names);
-  List1->clear();
-  List1->addItems(loaded.items);
+  platform::fillList(List1, loaded.items);
   const QString capacity = loaded.capacityMessage();
   if (!capacity.isEmpty()) tell(capacity, platform::Icon::Exclamation);
 }

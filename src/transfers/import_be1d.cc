@@ -13,8 +13,10 @@
 #include "app/shared_state.h"
 #include "editor/flex_grid.h"
 #include "jet/util/error.h"
+#include "platform/accessibility.h"
 #include "platform/drive_lists.h"
 #include "platform/file_error.h"
+#include "platform/keyboard.h"
 #include "platform/named.h"
 #include "platform/services.h"
 #include "platform/wine_paths.h"
@@ -84,6 +86,9 @@ import_be1d::import_be1d(QWidget* parent) : app::Window(parent) {
   Frame4 = buildTargetFrame();
   Frame4->setVisible(false);
   retour = named(new QPushButton(QStringLiteral("retour"), this), QStringLiteral("retour"));
+  platform::describeBy(Text1, Label2);
+  platform::describeBy(Text2, Label4);
+  platform::describeBy(tableau, QStringLiteral("Données converties"));
 
   auto* top = new QHBoxLayout;
   auto* left = new QVBoxLayout;
@@ -108,6 +113,9 @@ import_be1d::import_be1d(QWidget* parent) : app::Window(parent) {
   layout->addLayout(bottom);
   resize(1220, 820);
   centre();
+  // The three frames of the top row left to right, then the converted data and the way back.
+  platform::setTabOrder({Drive1, Dir1, File1, Command1, Command2, Text1, Text2, chargement, Drive2, Dir2, File2, Text3,
+                         lancer_export, annuler, tableau, completer, retour});
 
   connect(File1, &platform::FileList::Click, this, [this] { selectedFile_ = File1->filePath(); });
   connect(File2, &platform::FileList::Click, this, [this] {
@@ -166,6 +174,8 @@ QGroupBox* import_be1d::buildTargetFrame() {
   grid->addWidget(File2, 1, 1, 2, 1);
   grid->addWidget(Label3, 3, 0);
   grid->addWidget(Text3, 3, 1);
+  platform::describeBy(Text3, Label3);
+  platform::describeBy(File2, Label1);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(lancer_export);
   buttons->addWidget(annuler);

@@ -16,7 +16,9 @@
 #include "app/extrac.h"
 #include "app/shared_state.h"
 #include "editor/flex_grid.h"
+#include "platform/accessibility.h"
 #include "platform/file_error.h"
+#include "platform/list_fill.h"
 #include "platform/named.h"
 #include "platform/services.h"
 #include "transfers/be1d_import.h"
@@ -77,6 +79,9 @@ recup_lisebel::recup_lisebel(QWidget* parent) : app::Window(parent) {
   Frame3->setVisible(false);
 
   retour = named(new QPushButton(QStringLiteral("retour"), this), "retour");
+  platform::describeBy(tableau, Label2);
+  platform::describeBy(Text2, QStringLiteral("Mot du titre"));
+  platform::describeBy(List1, QStringLiteral("Titres lus"));
 
   auto* tools = new QVBoxLayout;
   tools->addWidget(Label2);
@@ -203,7 +208,7 @@ void recup_lisebel::readTitleList() {
     return;
   }
   titles_ << read;
-  List1->addItems(read);
+  platform::fillList(List1, titles_);
 }
 
 void recup_lisebel::compareTitles() {

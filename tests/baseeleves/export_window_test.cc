@@ -24,6 +24,7 @@
 #include "baseeleves/uai.h"
 #include "baseeleves/xml_export.h"
 #include "editor/flex_grid.h"
+#include "platform/keyboard.h"
 #include "platform/program_folder.h"
 #include "support/scripted_services.h"
 #include "support/test_paths.h"
@@ -152,14 +153,14 @@ TEST_F(ExportWindowTest, TheTableShowsTheRecordsThroughEachWindowsColumns) {
     EXPECT_EQ(cell(w, 0, 29), QString());
     EXPECT_EQ(cell(w, 3, 0), QString());
     EXPECT_EQ(w.Label5->text(), QString::fromUtf8(e.stepsCaption));
-    EXPECT_EQ(w.nomenclatures->text(), QString::fromUtf8(e.nomenclatures));
-    EXPECT_EQ(w.mnuparam->text(), QString::fromUtf8(e.parameters));
+    EXPECT_EQ(platform::shownCaption(w.nomenclatures->text()), QString::fromUtf8(e.nomenclatures));
+    EXPECT_EQ(platform::shownCaption(w.mnuparam->text()), QString::fromUtf8(e.parameters));
     EXPECT_EQ(w.Label1->text(), QStringLiteral("UAI de L'Etablissement"));
     EXPECT_EQ(w.Label3->text(), QStringLiteral("Modification de données"));
-    EXPECT_EQ(w.mise_a_jour->text(), QStringLiteral("Mise à jour des champs vides et codage conforme aux nomenclatures"));
-    EXPECT_EQ(w.voir_insee->text(), QStringLiteral("voir la liste des codes INSEE"));
-    EXPECT_EQ(w.lancer_export->text(), QStringLiteral("lancer l'exportation"));
-    EXPECT_EQ(w.retour->text(), QStringLiteral("Retour"));
+    EXPECT_EQ(platform::shownCaption(w.mise_a_jour->text()), QStringLiteral("Mise à jour des champs vides et codage conforme aux nomenclatures"));
+    EXPECT_EQ(platform::shownCaption(w.voir_insee->text()), QStringLiteral("voir la liste des codes INSEE"));
+    EXPECT_EQ(platform::shownCaption(w.lancer_export->text()), QStringLiteral("lancer l'exportation"));
+    EXPECT_EQ(platform::shownCaption(w.retour->text()), QStringLiteral("Retour"));
     ASSERT_EQ(w.List1->count(), 9);
     EXPECT_EQ(w.List1->item(2)->text(), QString::fromUtf8(e.codingStep));
     EXPECT_EQ(w.List1->item(8)->text(), QStringLiteral("Fin de l'exportation"));
@@ -279,7 +280,7 @@ TEST_F(ExportWindowTest, TheUaiWindowFromLabel1AndFromTheMenu) {
   EXPECT_TRUE(uai->isVisible());
   EXPECT_EQ(uai->windowTitle(), QStringLiteral("UAI de l'Ecole"));
   EXPECT_EQ(uai->Label1->text(), QStringLiteral("Saisissez l'UAI de l'Etablissement  (= RNE)"));
-  EXPECT_EQ(uai->Valider->text(), QStringLiteral("Valider"));
+  EXPECT_EQ(platform::shownCaption(uai->Valider->text()), QStringLiteral("Valider"));
   QTest::keyClicks(uai->Text1, QStringLiteral("0251234A"));
   uai->Valider->click();
   EXPECT_FALSE(uai->isVisible());
@@ -554,7 +555,7 @@ TEST_F(ExportWindowTest, VoirInseeTogglesTheListsAndItsCaption) {
   bool shown = true;
   for (const char* caption : captions) {
     w.voir_insee->click();
-    EXPECT_EQ(w.voir_insee->text(), QString::fromLatin1(caption));
+    EXPECT_EQ(platform::shownCaption(w.voir_insee->text()), QString::fromLatin1(caption));
     EXPECT_EQ(w.List2->isVisible(), shown);
     EXPECT_EQ(w.List3->isVisible(), shown);
     shown = !shown;

@@ -22,6 +22,7 @@
 #include "app/window_registry.h"
 #include "editor/list_editor.h"
 #include "platform/drive_lists.h"
+#include "platform/keyboard.h"
 #include "pupils/MILLEMOTS.h"
 #include "pupils/fichier_dossier.h"
 #include "pupils/fichier_dupli.h"
@@ -144,10 +145,10 @@ TEST_F(PupilWindowsTest, EachWindowOpensOnTheMainWindowsPupilsWithItsCaptions) {
     EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.title));
     EXPECT_EQ(find<QLabel>(w, "Label1")->text(), QString::fromUtf8(c.label1));
     EXPECT_EQ(find<QLabel>(w, "Label2")->text(), QString::fromUtf8(c.label2));
-    EXPECT_EQ(find<QAction>(w, "mnubaseactive")->text(), QString::fromUtf8(c.baseMenu));
-    EXPECT_EQ(find<QAction>(w, "mnufichiertexte")->text(), QString::fromUtf8(c.textMenu));
-    EXPECT_EQ(find<QPushButton>(w, "tous")->text(), QStringLiteral("tous"));
-    EXPECT_EQ(find<QPushButton>(w, "aucun")->text(), QStringLiteral("aucun"));
+    EXPECT_EQ(platform::shownCaption(find<QAction>(w, "mnubaseactive")->text()), QString::fromUtf8(c.baseMenu));
+    EXPECT_EQ(platform::shownCaption(find<QAction>(w, "mnufichiertexte")->text()), QString::fromUtf8(c.textMenu));
+    EXPECT_EQ(platform::shownCaption(find<QPushButton>(w, "tous")->text()), QStringLiteral("tous"));
+    EXPECT_EQ(platform::shownCaption(find<QPushButton>(w, "aucun")->text()), QStringLiteral("aucun"));
     EXPECT_TRUE(find<QListWidget>(w, "List1")->isVisible());
     // A blank before each chosen value; the class, at lastFieldIndex, is not there.
     EXPECT_EQ(entries(w), QStringList({QStringLiteral(" DUPONT Jean"), QStringLiteral(" MARTIN Léa"),

@@ -19,6 +19,7 @@
 #include "app/extrac.h"
 #include "editor/flex_grid.h"
 #include "platform/drive_lists.h"
+#include "platform/keyboard.h"
 #include "sources/base_choice.h"
 #include "sources/window_support.h"
 
@@ -78,7 +79,7 @@ TEST_F(FichierTexteTest, ControlsCarryTheirCaptions) {
       {"lancer_export", "Lancer l'exportation"}, {"annuler", "Annuler"},
       {"retour", "retour"},
   };
-  for (const auto& [name, caption] : buttons) EXPECT_EQ(child<QAbstractButton>(w, name)->text(), QString::fromUtf8(caption));
+  for (const auto& [name, caption] : buttons) EXPECT_EQ(platform::shownCaption(child<QAbstractButton>(w, name)->text()), QString::fromUtf8(caption));
   const std::pair<const char*, const char*> frames[] = {
       {"Frame1", "Recherche de la liste"}, {"Frame2", "Liste choisie"}, {"Frame3", "Résultat"}, {"Frame4", ""}};
   for (const auto& [name, caption] : frames) EXPECT_EQ(child<QGroupBox>(w, name)->title(), QString::fromUtf8(caption));
@@ -87,7 +88,7 @@ TEST_F(FichierTexteTest, ControlsCarryTheirCaptions) {
   EXPECT_EQ(child<QLabel>(w, "Label4")->text(), "Indiquez le nom de la table");
   EXPECT_EQ(child<QLineEdit>(w, "Text1")->text(), "Text1");
   EXPECT_EQ(child<QLineEdit>(w, "Text4")->text(), "table1");
-  EXPECT_EQ(child<QAction>(w, "mnuBE2")->text(), "exporter vers Base élèves");
+  EXPECT_EQ(platform::shownCaption(child<QAction>(w, "mnuBE2")->text()), "exporter vers Base élèves");
   for (const char* name : {"Drive1", "Dir1", "File1", "Drive2", "Dir2", "File2", "List1", "Tableau", "Text3", "Text5"})
     EXPECT_NE(w.findChild<QWidget*>(QString::fromUtf8(name)), nullptr) << name;
   EXPECT_FALSE(w.Frame4->isVisible());

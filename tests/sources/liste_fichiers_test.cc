@@ -14,6 +14,7 @@
 #include "app/commands.h"
 #include "app/extrac.h"
 #include "platform/drive_lists.h"
+#include "platform/keyboard.h"
 #include "sources/base_choice.h"
 #include "sources/window_support.h"
 
@@ -48,7 +49,7 @@ TEST_F(ListeFichiersTest, ControlsCarryTheirCaptions) {
       {"lancer_export", "Lancer l'exportation"},
       {"retour", "retour"},
   };
-  for (const auto& [name, caption] : captions) EXPECT_EQ(child<QAbstractButton>(w, name)->text(), QString::fromUtf8(caption));
+  for (const auto& [name, caption] : captions) EXPECT_EQ(platform::shownCaption(child<QAbstractButton>(w, name)->text()), QString::fromUtf8(caption));
   const std::pair<const char*, const char*> frames[] = {
       {"Frame1", "Recherche du dossier à explorer"},
       {"Frame3", "Création d'une base avec les données de la liste"},

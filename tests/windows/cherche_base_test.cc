@@ -22,6 +22,7 @@
 #include "app/window_registry.h"
 #include "editor/mod_nom_base.h"
 #include "jet/write/create.h"
+#include "platform/keyboard.h"
 #include "platform/program_folder.h"
 #include "support/scripted_services.h"
 #include "support/test_paths.h"
@@ -108,7 +109,7 @@ TEST_F(ChercheBaseTest, ControlsCarryTheirCaptions) {
   for (const auto& [name, caption] : captions) {
     QAbstractButton* b = child<QAbstractButton>(name);
     ASSERT_NE(b, nullptr) << name;
-    EXPECT_EQ(b->text(), QString::fromUtf8(caption)) << name;
+    EXPECT_EQ(platform::shownCaption(b->text()), QString::fromUtf8(caption)) << name;
     EXPECT_GE(b->width(), b->sizeHint().width()) << name << " clipped";
   }
   const std::pair<const char*, const char*> labels[] = {

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "app/shared_state.h"
+#include "platform/keyboard.h"
 #include "platform/program_folder.h"
 #include "support/scripted_services.h"
 #include "support/test_paths.h"
@@ -59,7 +60,7 @@ TEST_F(CollerTest, ControlsCarryTheirCaptions) {
   for (const auto& [name, caption] : buttons) {
     QAbstractButton* b = child<QAbstractButton>(name);
     ASSERT_NE(b, nullptr) << name;
-    EXPECT_EQ(b->text(), QString::fromUtf8(caption)) << name;
+    EXPECT_EQ(platform::shownCaption(b->text()), QString::fromUtf8(caption)) << name;
     // Nothing clipped: each caption fits its button.
     EXPECT_GE(b->width(), b->sizeHint().width()) << name;
   }

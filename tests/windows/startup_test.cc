@@ -19,6 +19,7 @@
 #include "app/shared_state.h"
 #include "app/window_registry.h"
 #include "platform/program_folder.h"
+#include "platform/keyboard.h"
 #include "support/scripted_services.h"
 
 namespace {
@@ -170,7 +171,7 @@ TEST_F(StartupTest, MainWindowHasEveryMenuItemWithItsCaption) {
     SCOPED_TRACE(item.name);
     QAction* action = main.findChild<QAction*>(QString::fromUtf8(item.name));
     ASSERT_NE(action, nullptr);
-    EXPECT_EQ(action->text(), QString::fromUtf8(item.caption));
+    EXPECT_EQ(platform::shownCaption(action->text()), QString::fromUtf8(item.caption));
     EXPECT_EQ(action->isEnabled(), item.enabled);
   }
   // Top-level order, left to right.

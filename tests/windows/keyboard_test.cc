@@ -1,0 +1,146 @@
+// Every window used without a mouse: each button, option, check box and menu item reached by
+// Alt and a letter no other control of its window (or menu) uses, Tab through the controls in
+// the order they are seen, Enter for the default button, Escape for `retour` and in the
+// message boxes.
+#include "platform/keyboard.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "platform/qt_services.h"
+#include "support/window_fixture.h"
+#include "windows/all_windows.h"
+
+namespace {
+
+using ::testing::ElementsAreArray;
+using testsupport::WindowCase;
+using testsupport::windowCases;
+
+// The named controls of `window` in the order Tab goes through them.
+std::vector<std::string> tabOrder(QWidget& window) {
+  std::vector<std::string> names;
+  for (QWidget* w = window.nextInFocusChain(); w && w != &window; w = w->nextInFocusChain()) {
+    if (w->window() != &window || !(w->focusPolicy() & Qt::TabFocus)) continue;
+    if (w->objectName().isEmpty() || w->objectName().startsWith(QStringLiteral("qt_"))) continue;
+    names.push_back(w->objectName().toStdString());
+  }
+  return names;
+}
+
+class KeyboardTest : public testsupport::WindowFixture {};
+
+TEST_F(KeyboardTest, EachWindowsCaptionsHaveTheirOwnMnemonic) {
+  for (const WindowCase& c : windowCases()) {
+    SCOPED_TRACE(c.name);
+    app::Window& window = c.show();
+    const QList<platform::MnemonicScope> scopes = platform::mnemonicScopes(&window);
+    ASSERT_FALSE(scopes.isEmpty());
+    for (const platform::MnemonicScope& scope : scopes) {
+      std::map<QChar, QString> taken;
+      for (QObject* entry : scope.entries) {
+        const QString caption = platform::captionOf(entry);
+        const QChar letter = platform::mnemonicOf(caption);
+        EXPECT_FALSE(letter.isNull()) << entry->objectName().toStdString()
+                                      << " has no mnemonic: " << caption.toStdString();
+        if (letter.isNull()) continue;
+        const auto [it, fresh] = taken.emplace(letter, caption);
+        EXPECT_TRUE(fresh) << "Alt+" << QString(letter).toStdString() << " for both \"" << it->second.toStdString()
+                           << "\" and \"" << caption.toStdString() << "\"";
+      }
+    }
+    app::windows().unloadAll();
+  }
+}
+
+TEST_F(KeyboardTest, TabFollowsTheOrderOfTheControlsOnScreen) {
+  for (const WindowCase& c : windowCases()) {
+    SCOPED_TRACE(c.name);
+    app::Window& window = c.show();
+    std::vector<std::string> expected(c.tabOrder.begin(), c.tabOrder.end());
+    EXPECT_THAT(tabOrder(window), ElementsAreArray(expected));
+    app::windows().unloadAll();
+  }
+}
+
+TEST_F(KeyboardTest, EscapePressesRetourInEverySecondaryWindow) {
+  for (const WindowCase& c : windowCases()) {
+    SCOPED_TRACE(c.name);
+    app::Window& window = c.show();
+    auto* retour = window.findChild<QPushButton*>(QStringLiteral("retour"));
+    if (!retour) continue;
+    const QPointer<app::Window> watched(&window);
+    // From the control that has the focus, as the user presses it.
+    QWidget* focused = window.focusWidget();
+    QTest::keyClick(focused ? focused : &window, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull() || !watched->isVisible()) << "still shown after Escape";
+    app::windows().unloadAll();
+  }
+}
+
+TEST_F(KeyboardTest, EnterInATextBoxPressesTheDefaultButton) {
+  baseeleves::ExportWindow& exporter = app::windows().load<baseeleves::base_eleve_2>();
+  baseeleves::UAI& uai = app::windows().show<baseeleves::UAI>();
+  QTest::keyClicks(uai.Text1, QStringLiteral("0251234A"));
+  QTest::keyClick(uai.Text1, Qt::Key_Return);
+  EXPECT_FALSE(uai.isVisible());
+  EXPECT_EQ(exporter.Label4->text(), QStringLiteral("0251234A"));
+}
+
+TEST_F(KeyboardTest, TheSpaceBarTicksThePupilTheKeysReached) {
+  const std::filesystem::path file = tmp_.path() / "eleves.txt";
+  std::ofstream(file, std::ios::binary) << "DUPONT Jean\r\nMARTIN Léa\r\n";
+  auto& w = app::windows().show<pupils::fichier_dossier>();
+  ui_.fileAnswers.push_back(QString::fromStdString(file.string()));
+  w.findChild<QAction*>(QStringLiteral("mnufichiertexte"))->trigger();
+  auto* list = w.findChild<QListWidget*>(QStringLiteral("List1"));
+  ASSERT_EQ(list->count(), 2);
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Space);
+  EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(list->item(1)->checkState(), Qt::Checked);
+  QTest::keyClick(list, Qt::Key_Space);
+  EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked);
+}
+
+TEST(MessageBoxKeys, EscapeAnswersNoOrCancelAndEnterTheDefault) {
+  struct Case {
+    platform::Buttons buttons;
+    QMessageBox::StandardButton escape;
+    QMessageBox::StandardButton enter;
+  };
+  const Case cases[] = {
+      {platform::Buttons::Ok, QMessageBox::Ok, QMessageBox::Ok},
+      {platform::Buttons::OkCancel, QMessageBox::Cancel, QMessageBox::Ok},
+      {platform::Buttons::YesNo, QMessageBox::No, QMessageBox::Yes},
+      {platform::Buttons::YesNoDefaultNo, QMessageBox::No, QMessageBox::No},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [key, expected] : {std::pair{Qt::Key_Escape, c.escape}, std::pair{Qt::Key_Return, c.enter}}) {
+      QMessageBox box;
+      platform::prepareMessageBox(box, QStringLiteral("?"), {}, c.buttons, platform::Icon::Question);
+      std::set<QChar> letters;
+      for (QAbstractButton* b : box.buttons()) EXPECT_TRUE(letters.insert(platform::mnemonicOf(b->text())).second);
+      box.show();
+      QTest::keyClick(&box, key);
+      EXPECT_EQ(box.standardButton(box.clickedButton()), expected) << static_cast<int>(c.buttons) << " key " << key;
+      EXPECT_FALSE(box.isVisible());
+    }
+  }
+}
+
+}  // namespace
