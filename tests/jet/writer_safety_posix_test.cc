@@ -105,6 +105,28 @@ TEST(Exclusion, BaseHeldByAnotherProgramIsRefusedUntouched) {
   }
 }
 
+// A program that ignores the lock file (Windows keeps such a program out with the held
+// base's share mode: see writer_safety_windows_test.cc).
+TEST(Exclusion, ChangeByAnotherProgramBeforeCommitIsNotOverwritten) {
+  testsupport::TempDir dir;
+  const fs::path base = dir.copy(testsupport::corpusFile("jet3/testV1997.mdb"));
+  auto s = WriteSession::open(base.string());
+  appendOne(*s);
+  {
+    std::fstream f(base, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(0, std::ios::end);
+    f << std::string(2048, '\0');  // a program that ignores the lock file grew the base
+  }
+  const std::string theirs = fileBytes(base);
+  try {
+    s->commit();
+    ADD_FAILURE() << "the other program's change was overwritten";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), kFileInUse) << e.what();
+  }
+  EXPECT_EQ(fileBytes(base), theirs);
+}
+
 TEST(ReadOnly, FolderIsRefusedUntouched) {
   testsupport::TempDir dir;
   const fs::path base = dir.copy(testsupport::corpusFile("jet3/testV1997.mdb"));

@@ -47,6 +47,14 @@ bool haveCommand(const std::string& name);
 // saying so, when it is not installed: a cross-check never passes by checking nothing.
 std::string mdbTool(const std::string& name);
 
+// Whether this system has what the cross-checks run beside the engine: mdbtools (Linux
+// programs) and a POSIX shell with its utilities. Windows has neither: its build leaves those
+// cross-checks to the Linux build and runs everything else.
+bool haveLinuxTools();
+#define QUILLON_NEEDS_LINUX_TOOLS()      \
+  if (!testsupport::haveLinuxTools()) \
+  GTEST_SKIP() << "cross-check with mdbtools through a POSIX shell: run by the Linux build"
+
 // Runs `quillon-mdb sample DIR` (and `more` arguments, "--pupils 5000"): the sample bases
 // DIR/ORVALINE/ORVALINE.MDB and DIR/LISEBEL/LISEBEL.MDB, and their companion files.
 CommandResult writeSamples(const std::filesystem::path& dir, const std::string& more = {});

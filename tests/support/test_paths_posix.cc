@@ -21,4 +21,6 @@ bool haveCommand(const std::string& name) {
   return std::system(("command -v " + shellQuote(name) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+bool haveLinuxTools() { return true; }
+
 }  // namespace testsupport

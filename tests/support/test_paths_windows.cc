@@ -14,4 +14,6 @@ bool haveCommand(const std::string& name) {
   return std::system(("where " + shellQuote(name) + " >NUL 2>&1").c_str()) == 0;
 }
 
+bool haveLinuxTools() { return false; }
+
 }  // namespace testsupport
