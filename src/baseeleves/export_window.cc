@@ -238,9 +238,9 @@ void ExportWindow::buildControls() {
   connect(nomenclatures, &QPushButton::clicked, this, [this] { openNomenclatures(); });
   connect(lancer_export, &QPushButton::clicked, this, [this] { startExport(); });
   connect(filtre_communes, &QLineEdit::textChanged, this,
-          [this](const QString& typed) { filterList(List3, communeForms_, typed); });
+          [this](const QString& typed) { filterList(List3, communeLines_, typed); });
   connect(filtre_pays, &QLineEdit::textChanged, this,
-          [this](const QString& typed) { filterList(List2, countryForms_, typed); });
+          [this](const QString& typed) { filterList(List2, countryLines_, typed); });
   connect(retour, &QPushButton::clicked, this, [this] {
     hide();
     app::windows().show<app::extrac>();
@@ -413,14 +413,10 @@ void ExportWindow::runCoding() {
   }
   ProgressBar1->hide();
   // Each coding shows the files as they are now, once.
-  platform::fillList(List3, files.communeTexts);
-  platform::fillList(List2, files.countries);
-  communeForms_.clear();
-  for (const QString& line : files.communeTexts) communeForms_ << searchForm(line);
-  countryForms_.clear();
-  for (const QString& line : files.countries) countryForms_ << searchForm(line);
-  filterList(List3, communeForms_, filtre_communes->text());
-  filterList(List2, countryForms_, filtre_pays->text());
+  communeLines_ = SearchableLines(files.communeTexts);
+  countryLines_ = SearchableLines(files.countries);
+  filterList(List3, communeLines_, filtre_communes->text());
+  filterList(List2, countryLines_, filtre_pays->text());
 
   app::SharedState& shared = app::shared();
   coding_.run(layout_, shared.dataGrid, shared.rowCount, files.communes, schoolUai_, schoolYear(today()));
@@ -482,9 +478,8 @@ void ExportWindow::startExport() {
   if (!result.complete) return;
   QStringList names;
   for (const QString& path : result.written) names << QFileInfo(path).fileName();
-  ui.messageBox(QStringLiteral("Les %1 fichiers de l'exportation sont dans le dossier « %2 » :\n\n%3")
-                    .arg(QString::number(names.size()), QDir::toNativeSeparators(exportFolder(baseFolder())),
-                         names.join(u'\n')));
+  ui.messageBox(QStringLiteral("Les quatre fichiers de l'exportation sont dans le dossier « %1 » :\n\n%2")
+                    .arg(QDir::toNativeSeparators(exportFolder(baseFolder())), names.join(u'\n')));
 }
 
 ExportResult ExportWindow::runExport() {
@@ -499,12 +494,23 @@ ExportResult ExportWindow::runExport() {
   return exportFiles(job);
 }
 
-void ExportWindow::filterList(QListWidget* list, const QStringList& forms, const QString& typed) {
+ExportWindow::SearchableLines::SearchableLines(const QStringList& shown) : lines(shown) {
+  forms.reserve(lines.size());
+  for (const QString& line : lines) forms << searchForm(line);
+}
+
+void ExportWindow::filterList(QListWidget* list, const SearchableLines& lines, const QString& typed) {
+  // The list is filled again with the lines kept: hiding forty thousand rows one by one would
+  // take seconds at each key.
   const QString wanted = searchForm(typed.trimmed());
-  const int count = std::min<int>(list->count(), static_cast<int>(forms.size()));
-  list->setUpdatesEnabled(false);
-  for (int i = 0; i < count; ++i) list->setRowHidden(i, !wanted.isEmpty() && !forms[i].contains(wanted));
-  list->setUpdatesEnabled(true);
+  QStringList kept;
+  if (wanted.isEmpty()) {
+    kept = lines.lines;
+  } else {
+    for (qsizetype i = 0; i < lines.lines.size(); ++i)
+      if (lines.forms[i].contains(wanted)) kept << lines.lines[i];
+  }
+  platform::fillList(list, kept);
 }
 
 void ExportWindow::toggleInseeLists() {

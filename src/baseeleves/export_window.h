@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "app/window_registry.h"
 #include "baseeleves/coding.h"
@@ -103,7 +104,15 @@ class ExportWindow : public app::Window {
   void showUaiWindow(bool withUai);
   void selectStep(int step);
   void markCommune(int row);
-  void filterList(QListWidget* list, const QStringList& forms, const QString& typed);
+  // The lines of an INSEE list, with the form in which they are searched.
+  struct SearchableLines {
+    SearchableLines() = default;
+    explicit SearchableLines(const QStringList& shown);
+    QStringList lines;
+    QStringList forms;
+  };
+  // Shows in `list` the lines that hold what is typed, all of them when nothing is.
+  void filterList(QListWidget* list, const SearchableLines& lines, const QString& typed);
   QString pupilName(int record) const;
 
   const ExportLayout& layout_;
@@ -118,9 +127,9 @@ class ExportWindow : public app::Window {
   bool coded_ = false;     // a coding has put codes in the table
   bool userMove_ = false;  // a mouse button or key of the user is moving the current cell
   QMenuBar* menus_;
-  // The INSEE lists' lines in their search form, in list order.
-  QStringList communeForms_;
-  QStringList countryForms_;
+  // The INSEE lists' lines, as the last coding read them.
+  SearchableLines communeLines_;
+  SearchableLines countryLines_;
 };
 
 class base_eleve_orvaline final : public ExportWindow {

@@ -405,6 +405,8 @@ TEST_F(ExportWindowTest, TheFilterBoxesKeepTheLinesThatHoldWhatIsTyped) {
       if (!list->isRowHidden(i)) lines << list->item(i)->text();
     return lines;
   };
+  // A coding again keeps the filter, and shows the lines once.
+  w.mise_a_jour->click();
   EXPECT_EQ(shown(w.List3), QStringList({"SAINT-VIT 025527", "SAINT-VITTE 018236"}));
   w.filtre_communes->setText(QStringLiteral("25"));
   EXPECT_EQ(shown(w.List3), QStringList({"SAINT-VIT 025527", "BESANCON 025056"}));

@@ -33,9 +33,11 @@ class ShootingServices : public testsupport::ScriptedServices {
   int messageBox(const QString& text, const QString& title, platform::Buttons buttons,
                  platform::Icon icon) override {
     const int answer = ScriptedServices::messageBox(text, title, buttons, icon);
-    const char* shot = text.contains(QStringLiteral("exports BE"))        ? "export-done.png"
-                       : text.startsWith(QStringLiteral("Codage terminé")) ? "coding-done.png"
-                                                                           : nullptr;
+    // The first coding's message, and the export's closing one.
+    const bool coding = text.startsWith(QStringLiteral("Codage terminé")) && codings_++ == 0;
+    const char* shot = text.contains(QStringLiteral("exports BE")) ? "export-done.png"
+                       : coding                                    ? "coding-done.png"
+                                                                   : nullptr;
     if (shot) {
       QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quillon"), text, QMessageBox::Ok);
       box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
@@ -46,6 +48,7 @@ class ShootingServices : public testsupport::ScriptedServices {
 
  private:
   QString out_;
+  int codings_ = 0;
 };
 
 TEST(BaseElevesScreens, DISABLED_CodedDemoPupilsAndTheInseeLists) {
@@ -73,7 +76,14 @@ TEST(BaseElevesScreens, DISABLED_CodedDemoPupilsAndTheInseeLists) {
   testsupport::shoot(*uai, out, QStringLiteral("uai.png"));
   uai->Valider->click();
   window.mise_a_jour->click();
+  // The first pupil born in a commune whose name several communes bear, near the top.
+  for (int r = 0; r < app::shared().rowCount; ++r) {
+    if (window.coding().communeMatchOf(r) != baseeleves::CommuneMatch::Shared) continue;
+    window.tableau->scrollTo(window.tableau->model()->index(r + 1, 0), QAbstractItemView::PositionAtCenter);
+    break;
+  }
   testsupport::shoot(window, out, QStringLiteral("base_eleve_orvaline.png"));
+  window.tableau->scrollToTop();
   // The responsible's and enrolment columns, further right.
   window.tableau->scrollTo(window.tableau->model()->index(1, 28));
   testsupport::shoot(window, out, QStringLiteral("base_eleve_orvaline-right.png"));
