@@ -9,6 +9,7 @@
 
 #include "jet/db/database.h"
 #include "jet/index/index_reader.h"
+#include "sample_bases.h"
 #include "support/test_paths.h"
 
 namespace fs = std::filesystem;
@@ -167,6 +168,35 @@ TEST_F(CreatedSamples, TemplatesAreEmptyTablesOfTextFields) {
     for (size_t at = props.find("AllowZeroLength: yes"); at != std::string::npos; at = props.find("AllowZeroLength: yes", at + 1)) ++yes;
     EXPECT_EQ(yes, static_cast<size_t>(n));
   }
+}
+
+// Every text of the sample bases reads back as the generator wrote it: none is lost to the base's
+// code page or to a cut inside a letter (a shelf mark "po?" from "poésie").
+TEST_F(CreatedSamples, EveryTextReadsBackAsWritten) {
+  EXPECT_EQ(sample::shelfMark("poésie", 300), "poé 300");
+  EXPECT_EQ(sample::shelfMark("album", 7), "alb 7");
+  EXPECT_EQ(sample::shelfMark("é", 1), "é 1");
+  const std::pair<const char*, std::vector<NewTable>> bases[] = {
+      {"ORVALINE/ORVALINE.MDB", sample::orvalineTables(150)},
+      {"LISEBEL/LISEBEL.MDB", sample::lisebelTables()},
+  };
+  size_t texts = 0;
+  for (const auto& [file, tables] : bases) {
+    auto db = Database::open((dir_->path() / file).string());
+    for (const NewTable& written : tables) {
+      const std::vector<Row> rows = db->readAll(*db->table(written.name));
+      ASSERT_EQ(rows.size(), written.rows.size()) << file;
+      for (size_t r = 0; r < rows.size(); ++r) {
+        for (size_t c = 0; c < written.rows[r].size(); ++c) {
+          const std::string* text = std::get_if<std::string>(&written.rows[r][c]);
+          if (!text) continue;
+          ++texts;
+          EXPECT_EQ(textAt(rows[r], c), *text) << file << " " << written.name << " row " << r << " column " << c;
+        }
+      }
+    }
+  }
+  EXPECT_GT(texts, 3000u);
 }
 
 // Seeded data and a fixed date: the same command makes the same files, and replaces them.
