@@ -9,7 +9,7 @@
 
 #include "jet/db/database.h"
 #include "jet/index/index_reader.h"
-#include "sample_bases.h"
+#include "../../tools/quillon-mdb/sample_bases.h"
 #include "support/test_paths.h"
 
 namespace fs = std::filesystem;
@@ -20,7 +20,7 @@ namespace {
 
 fs::path tool() { return testsupport::binDir() / "quillon-mdb"; }
 
-testsupport::CommandResult sample(const fs::path& dir, const std::string& extra = "") {
+testsupport::CommandResult makeSamples(const fs::path& dir, const std::string& extra = "") {
   return testsupport::run(testsupport::shellQuote(tool().string()) + " sample " +
                           testsupport::shellQuote(dir.string()) + extra);
 }
@@ -58,7 +58,7 @@ class CreatedSamples : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = new testsupport::TempDir;
-    auto r = sample(dir_->path());
+    auto r = makeSamples(dir_->path());
     ASSERT_EQ(r.status, 0) << r.err;
   }
   static void TearDownTestSuite() { delete dir_; }
@@ -202,19 +202,19 @@ TEST_F(CreatedSamples, EveryTextReadsBackAsWritten) {
 // Seeded data and a fixed date: the same command makes the same files, and replaces them.
 TEST_F(CreatedSamples, SameCommandSameBytes) {
   testsupport::TempDir other;
-  ASSERT_EQ(sample(other.path()).status, 0);
-  ASSERT_EQ(sample(other.path()).status, 0);
+  ASSERT_EQ(makeSamples(other.path()).status, 0);
+  ASSERT_EQ(makeSamples(other.path()).status, 0);
   for (const char* f : {"ORVALINE/ORVALINE.MDB", "LISEBEL/LISEBEL.MDB", "base10.mdb", "base50.mdb"})
     EXPECT_TRUE(bytesOf(dir_->path() / f) == bytesOf(other.path() / f)) << f;
 }
 
 TEST(SampleCommand, PupilCountAndBadArguments) {
   testsupport::TempDir dir;
-  ASSERT_EQ(sample(dir.path(), " --pupils 0").status, 0);
+  ASSERT_EQ(makeSamples(dir.path(), " --pupils 0").status, 0);
   EXPECT_EQ(csvLines(dir.path() / "ORVALINE" / "ORVALINE.MDB", "enfants").size(), 1u);
-  ASSERT_EQ(sample(dir.path(), " --pupils 700").status, 0);
+  ASSERT_EQ(makeSamples(dir.path(), " --pupils 700").status, 0);
   EXPECT_EQ(csvLines(dir.path() / "ORVALINE" / "ORVALINE.MDB", "enfants").size(), 701u);
-  EXPECT_EQ(sample(dir.path(), " --pupils beaucoup").status, 2);
-  EXPECT_EQ(sample(dir.path() / "absent" / "x", "").status, 0);  // folders are made as needed
+  EXPECT_EQ(makeSamples(dir.path(), " --pupils beaucoup").status, 2);
+  EXPECT_EQ(makeSamples(dir.path() / "absent" / "x", "").status, 0);  // folders are made as needed
   EXPECT_NE(testsupport::run(testsupport::shellQuote(tool().string()) + " sample").status, 0);
 }

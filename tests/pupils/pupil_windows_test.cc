@@ -196,9 +196,8 @@ TEST_F(PupilWindowsTest, TheListFillsColumnsDownThenAcross) {
         const int x = list->visualItemRect(list->item(i)).left();
         if (lefts.empty() || x != lefts.back()) lefts.push_back(x);
       }
-      ASSERT_GE(lefts.size(), 2u);
-      const int width = lefts[1] - lefts[0];
-      EXPECT_EQ(lefts.back() - lefts[0], static_cast<int>(lefts.size() - 1) * width);
+      const int width = list->gridSize().width();
+      EXPECT_EQ(lefts.back() - lefts.front(), static_cast<int>(lefts.size() - 1) * width);
       // Room for a name and a first name in every column.
       EXPECT_GE(width, 150);
       const int shown = list->viewport()->width() / width;

@@ -11,6 +11,7 @@
 #include "app/extrac.h"
 #include "app/shared_state.h"
 #include "app/window_registry.h"
+#include "platform/wine_paths.h"
 #include "support/scripted_services.h"
 #include "transfers/fixtures.h"
 
@@ -30,6 +31,7 @@ class TableCopyMenuTest : public ::testing::Test {
     ASSERT_TRUE(prefix_.ok()) << prefix_.error();
     writeSampleBases(empty_.path(), "--pupils 0");
     qputenv("WINEPREFIX", QByteArray::fromStdString(prefix_.root().string()));
+    ui_.driveList = platform::driveList();
     // The list editor reads the Orvaline pupils behind the password.
     app::extrac& main = app::windows().show<app::extrac>();
     main.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("orvaline"));
