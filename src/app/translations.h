@@ -4,7 +4,8 @@
 
 namespace app {
 
-// Loads Qt's French translations (qtbase_fr.qm, from Qt's translations folder) into the running
+// Makes French the default locale (dates, numbers, file types) and loads Qt's French translations
+// (qtbase_fr.qm, from Qt's translations folder, with the few texts it lacks) into the running
 // application; false when they are not installed (Debian package qt6-translations-l10n).
 bool installFrenchTranslations();
 

@@ -29,6 +29,7 @@
 #include "platform/list_fill.h"
 #include "platform/program_folder.h"
 #include "platform/services.h"
+#include "platform/wine_paths.h"
 
 namespace baseeleves {
 
@@ -528,7 +529,7 @@ void ExportWindow::openNomenclatures() {
   const QString path = platform::programFile(QStringLiteral("nomenclatures.pdf"));
   // The shell says nothing when the document is missing; the user would wait for nothing.
   if (!QFileInfo(path).isFile()) {
-    platform::services().messageBox(QStringLiteral("Le document des nomenclatures est introuvable :\n%1").arg(path), {},
+    platform::services().messageBox(QStringLiteral("Le document des nomenclatures est introuvable :\n%1").arg(platform::dosPath(path)), {},
                                     platform::Buttons::Ok, platform::Icon::Exclamation);
     return;
   }

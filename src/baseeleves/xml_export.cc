@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/services.h"
+#include "platform/wine_paths.h"
 
 namespace baseeleves {
 
@@ -197,8 +198,8 @@ ExportResult exportFiles(const ExportJob& job) {
     const int answer = ui.messageBox(
         QStringLiteral("Ces fichiers d'une exportation précédente existent déjà dans le dossier « %1 » :\n%2\n"
                        "Voulez-vous les remplacer ?")
-            .arg(QDir::toNativeSeparators(folder), existing.join(u'\n')),
-        {}, platform::Buttons::YesNo, platform::Icon::Question);
+            .arg(platform::dosPath(folder), existing.join(u'\n')),
+        {}, platform::Buttons::YesNoDefaultNo, platform::Icon::Question);
     if (answer != platform::kYes) return result;
   }
 
@@ -208,14 +209,14 @@ ExportResult exportFiles(const ExportJob& job) {
   select(4);
   for (int file = 0; file < static_cast<int>(xmlFiles().size()); ++file) {
     if (file == kPupils && !QDir().mkpath(folder)) {
-      reportFailure(QStringLiteral("Le dossier « %1 » ne peut pas être créé.").arg(QDir::toNativeSeparators(folder)),
+      reportFailure(QStringLiteral("Le dossier « %1 » ne peut pas être créé.").arg(platform::dosPath(folder)),
                     result.written);
       return result;
     }
     const QByteArray text = fileText(job, file);
     if (!writeFile(paths[file], text)) {
       reportFailure(
-          QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(QDir::toNativeSeparators(paths[file])),
+          QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(platform::dosPath(paths[file])),
           result.written);
       return result;
     }

@@ -131,7 +131,7 @@ void cherche_base::listTables() {
     return;
   }
   const QString path = s.handOverPath;
-  Text1->setText(path);
+  Text1->setText(platform::dosPath(path));
   std::vector<dao::TableDefInfo> defs;
   if (!readTableDefs(path, defs)) return;
   filling_ = true;
@@ -153,7 +153,7 @@ void cherche_base::chooseTable(const QString& tableName) {
   if (!def) {
     // The file changed since its tables were listed.
     platform::services().messageBox(
-        QStringLiteral("La table « %1 » n'existe plus dans la base %2.").arg(tableName, path), kCaption,
+        QStringLiteral("La table « %1 » n'existe plus dans la base %2.").arg(tableName, platform::dosPath(path)), kCaption,
         platform::Buttons::Ok, platform::Icon::Exclamation);
     listTables();
     return;

@@ -10,6 +10,7 @@
 
 #include "platform/program_folder.h"
 #include "platform/services.h"
+#include "platform/wine_paths.h"
 
 namespace editor {
 
@@ -89,7 +90,7 @@ void coller::openChosenApplication() {
   }
   // The shell says nothing when a document is missing; the user would wait for nothing.
   if (!QFileInfo(path).isFile()) {
-    ui.messageBox(QStringLiteral("Le document modèle est introuvable :\n%1").arg(path), {},
+    ui.messageBox(QStringLiteral("Le document modèle est introuvable :\n%1").arg(platform::dosPath(path)), {},
                   platform::Buttons::Ok, platform::Icon::Exclamation);
     return;
   }

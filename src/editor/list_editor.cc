@@ -20,6 +20,7 @@
 #include "platform/error_messages.h"
 #include "platform/pick_list.h"
 #include "platform/services.h"
+#include "platform/wine_paths.h"
 
 namespace editor {
 
@@ -295,7 +296,7 @@ void ListEditor::handOverLoad() {
 void ListEditor::loadActiveTable() {
   awaitingPassword_ = false;
   const bool guarded = schooldb::isOrvalinePath(shared_.activeBase.basePath) && openPasswordGate();
-  text2_->setText(QStringLiteral("Données de : ") + shared_.activeBase.basePath);
+  text2_->setText(QStringLiteral("Données de : ") + platform::dosPath(shared_.activeBase.basePath));
   if (guarded) {
     // The pupils of a guarded base reach the shared records only behind the right password:
     // until then the list is empty, for this window and every other.
@@ -535,7 +536,7 @@ void ListEditor::saveListFile() {
     platform::services().messageBox(
         QStringLiteral("Le fichier « %1 » n'a pas pu être enregistré : vérifiez que son dossier existe et que "
                        "vous pouvez y écrire.")
-            .arg(savePath_),
+            .arg(platform::dosPath(savePath_)),
         {}, platform::Buttons::Ok, platform::Icon::Critical);
   }
 }

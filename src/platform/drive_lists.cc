@@ -171,6 +171,14 @@ void FolderList::setPath(const QString& folder) {
   if (changed) Q_EMIT Change();
 }
 
+void FolderList::Refresh() {
+  try {
+    setPath(path_);
+  } catch (const jet::Error&) {
+    // The folder has gone: the list keeps what it showed until the user picks another.
+  }
+}
+
 void FolderList::fill() {
   clear();
   if (path_.isEmpty()) return;
@@ -239,7 +247,9 @@ void FileList::setPattern(const QString& pattern) {
 
 void FileList::Refresh() {
   try {
+    const QString chosen = FileName();
     setPath(path_);
+    if (!chosen.isEmpty()) setFileName(chosen);
   } catch (const jet::Error&) {
     // The folder is gone: the list shows nothing rather than names that no longer exist.
     filling_ = true;

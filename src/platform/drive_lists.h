@@ -65,6 +65,8 @@ class FolderList : public QListWidget {
   // Lists `folder` with its parents and subfolders and raises Change when the path differs.
   // jet::Error 68 when the folder cannot be read; the list is then left as it was.
   void setPath(const QString& folder);
+  // Lists the same folder again (after folders were made in it), without raising Change.
+  void Refresh();
 
  Q_SIGNALS:
   void Change();
@@ -95,7 +97,8 @@ class FileList : public QListWidget {
   int ListCount() const { return count(); }
   // The full path of the selected file; empty when none is selected.
   QString filePath() const;
-  // Lists the folder again (after files were added or removed).
+  // Lists the folder again (after files were added or removed); the selected file stays
+  // selected when it is still there, without raising Click.
   void Refresh();
 
  Q_SIGNALS:

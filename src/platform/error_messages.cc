@@ -2,6 +2,7 @@
 
 
 #include "jet/util/error.h"
+#include "platform/wine_paths.h"
 
 namespace platform {
 
@@ -53,9 +54,10 @@ QString errorReasonWithNumber(int errorNumber) {
 
 QString errorMessage(int errorNumber, const QString& baseName, const QString& tableName) {
   if (tableName.isEmpty())
-    return QStringLiteral("La base « %1 » n'a pas pu être lue : %2.").arg(baseName, errorReasonWithNumber(errorNumber));
+    return QStringLiteral("La base « %1 » n'a pas pu être lue : %2.")
+        .arg(dosPath(baseName), errorReasonWithNumber(errorNumber));
   return QStringLiteral("La table « %1 » de la base « %2 » n'a pas pu être lue : %3.")
-      .arg(tableName, baseName, errorReasonWithNumber(errorNumber));
+      .arg(tableName, dosPath(baseName), errorReasonWithNumber(errorNumber));
 }
 
 }  // namespace platform

@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include "platform/french_file_dialog.h"
+
 namespace platform {
 
 namespace {
@@ -26,6 +28,7 @@ QString withDefaultExtension(QString path, const QString& extension) {
 
 std::optional<QString> runFileDialog(const FileDialogRequest& request, bool saving) {
   QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialFolder, qtFilter(request.filter));
+  frenchDetails(dialog);
   dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(saving ? QFileDialog::AnyFile
                             : ((request.flags & kFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile));

@@ -1,4 +1,5 @@
 #include "platform/text_items.h"
+#include "platform/wine_paths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,13 +51,13 @@ QString decodeTextFile(const QByteArray& bytes) {
 TextItemReader::TextItemReader(const QString& path) {
   QFileInfo info(path);
   if (path.isEmpty() || !info.exists())
-    throw FileError(QStringLiteral("Le fichier « %1 » est introuvable.").arg(path));
+    throw FileError(QStringLiteral("Le fichier « %1 » est introuvable.").arg(dosPath(path)));
   QFile file(path);
   if (info.isDir() || !file.open(QIODevice::ReadOnly))
-    throw FileError(QStringLiteral("Le fichier « %1 » ne peut pas être lu.").arg(path));
+    throw FileError(QStringLiteral("Le fichier « %1 » ne peut pas être lu.").arg(dosPath(path)));
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError)
-    throw FileError(QStringLiteral("Le fichier « %1 » ne peut pas être lu.").arg(path));
+    throw FileError(QStringLiteral("Le fichier « %1 » ne peut pas être lu.").arg(dosPath(path)));
   text_ = decodeTextFile(bytes);
 
   for (qsizetype i = 0; i < text_.size(); ++i) {

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include "jet/util/error.h"
+#include "platform/services.h"
 
 namespace platform {
 
@@ -57,5 +58,51 @@ QString driveOf(const QString& folder) {
   }
   return best;
 }
+
+QString dosPath(const QString& localPath, const std::vector<Drive>& drives) {
+  if (localPath.isEmpty()) return localPath;
+#ifdef Q_OS_WIN
+  (void)drives;
+  return QDir::toNativeSeparators(localPath);
+#else
+  const auto backslashed = [](QString s) { return s.replace(u'/', u'\\'); };
+  if (hasDriveLetter(localPath)) return backslashed(localPath);
+  std::vector<Drive> letters;
+  for (const Drive& d : drives)
+    if (hasDriveLetter(d.name)) letters.push_back(d);
+  if (letters.empty()) return QDir::toNativeSeparators(localPath);
+
+  // The deepest existing folder, its links resolved, then the rest as it is named (a file that
+  // is a link keeps its own name).
+  QString existing = QDir::cleanPath(QFileInfo(localPath).absoluteFilePath());
+  QString rest;
+  while (!QFileInfo(existing).isDir() && existing != QStringLiteral("/")) {
+    const qsizetype slash = existing.lastIndexOf(u'/');
+    rest = existing.mid(slash) + rest;
+    existing = slash > 0 ? existing.left(slash) : QStringLiteral("/");
+  }
+  QString target = QFileInfo(existing).canonicalFilePath();
+  if (target.isEmpty()) target = existing;
+  target = QDir::cleanPath(target + rest);
+
+  QString drive = QStringLiteral("z:");
+  QString inside = target;
+  qsizetype bestLength = -1;
+  for (const Drive& d : letters) {
+    const QString root = QFileInfo(d.root).canonicalFilePath();
+    if (root.isEmpty()) continue;
+    const bool holds = target == root || target.startsWith(root == QStringLiteral("/") ? root : root + u'/');
+    if (holds && root.size() > bestLength) {
+      drive = d.name;
+      inside = root == QStringLiteral("/") ? target : target.mid(root.size());
+      bestLength = root.size();
+    }
+  }
+  if (!inside.startsWith(u'/')) inside.prepend(u'/');
+  return drive + backslashed(inside);
+#endif
+}
+
+QString dosPath(const QString& localPath) { return localPath.isEmpty() ? localPath : dosPath(localPath, services().drives()); }
 
 }  // namespace platform

@@ -59,5 +59,14 @@ bool isDriveName(const QString& s);
 [[noreturn]] void throwDriveNotReady(const QString& drive);
 // `root`, the folder of `drive`, when it exists and can be read; else error 68.
 QString readableDriveRoot(const QString& drive, const QString& root);
+// The path as the user knows it, the inverse of resolveDosPath: the drive-letter form of a local
+// path ("c:\ORVALINE\ORVALINE.MDB") on the drive of `drives` whose folder holds it most closely,
+// else on z:, which Wine gives the whole file system. A path that already has a letter is shown
+// with backslashes; when `drives` holds no letter (the drive lists then show mount points) and on
+// Windows, the native form of the path. A path not yet created is placed by its deepest existing
+// folder.
+QString dosPath(const QString& localPath, const std::vector<Drive>& drives);
+// The same on the drives that the drive lists offer (services().drives()).
+QString dosPath(const QString& localPath);
 
 }  // namespace platform

@@ -31,7 +31,8 @@ MILLEMOTS::MILLEMOTS(QWidget* parent) : app::Window(parent) {
   Text1 = makeText(this, "Text1", QStringLiteral("groupe10"));
   Text1->hide();
   Label6 = makeLabel(this, "Label6", QStringLiteral("Choisissez un nom pour ce groupe"));
-  Text2 = makeText(this, "Text2", QStringLiteral("Text2"));
+  Text2 = makeText(this, "Text2", QString());
+  Text2->setPlaceholderText(QStringLiteral("nom du groupe"));
   cr_fichier = makeGreenButton(this, "cr_fichier", QStringLiteral("Créer la liste d'élèves dans 1000 mots"));
   retour = makeReturnButton(this);
   side->addWidget(Label3);
@@ -49,10 +50,12 @@ MILLEMOTS::MILLEMOTS(QWidget* parent) : app::Window(parent) {
 
   connect(Dir1, &platform::FolderList::Change, this, [this] { folderChanged(); });
   connect(cr_fichier, &QPushButton::clicked, this, [this] { createGroup(); });
-  // The file list opens on the folder list's folder; the stem waits for a change of folder.
+  // The file list opens on the folder list's folder, and the stem follows its groups from the
+  // start, so that a group made at once does not meet an older one.
   if (!Dir1->Path().isEmpty()) {
     try {
       File1->setPath(Dir1->Path());
+      proposeStem();
     } catch (const jet::Error&) {
       // Nothing to list: the list stays empty until the user picks a folder.
     }
@@ -63,10 +66,16 @@ void MILLEMOTS::onLoad() { picker->fillFromActiveBase(); }
 
 void MILLEMOTS::folderChanged() {
   if (!platform::listFolderFiles(*Drive1, *Dir1, *File1)) return;
-  const int count = File1->ListCount();
-  const QString stem = nextGroupStem(count > 0 ? File1->List(count - 1) : QString());
+  proposeStem();
+}
+
+void MILLEMOTS::proposeStem(bool keepTypedName) {
+  QStringList names;
+  for (int i = 0; i < File1->ListCount(); ++i) names << File1->List(i);
+  const QString stem = nextGroupStem(names);
+  // A group name the user typed stays; one that was only the proposed stem follows it.
+  if (!keepTypedName || Text2->text() == Text1->text()) Text2->setText(stem);
   Text1->setText(stem);
-  Text2->setText(stem);
 }
 
 void MILLEMOTS::createGroup() {
@@ -81,12 +90,15 @@ void MILLEMOTS::createGroup() {
     return;
   }
   const GroupFiles files = groupFiles(Dir1->Path(), Text1->text());
-  if (groupFilesExist(files) &&
-      ui.messageBox(replaceGroupQuestion(Text1->text()), {}, platform::Buttons::YesNo, platform::Icon::Question) !=
-          platform::kYes)
-    return;
-  const QString error = writeGroupFiles(files, labels, Text2->text());
-  ui.messageBox(error.isEmpty() ? QString::fromUtf8(kGroupCreated) : error);
+  const bool write = !groupFilesExist(files) ||
+                     ui.messageBox(replaceGroupQuestion(Text1->text()), {}, platform::Buttons::YesNoDefaultNo,
+                                   platform::Icon::Question) == platform::kYes;
+  const QString error = write ? writeGroupFiles(files, labels, Text2->text()) : QString();
+  // The folder's files as they are now, and the number after its highest group: after a
+  // creation, or after a refusal to replace files that appeared since the folder was listed.
+  File1->Refresh();
+  proposeStem(/*keepTypedName=*/true);
+  if (write) ui.messageBox(error.isEmpty() ? QString::fromUtf8(kGroupCreated) : error);
 }
 
 }  // namespace pupils

@@ -41,6 +41,11 @@ class MILLEMOTS : public app::Window {
   void folderChanged();
   // cr_fichier: the group files.
   void createGroup();
+
+ private:
+  // Text1 (and Text2, unless `keepTypedName` and the user changed it) take the next free stem
+  // of File1's files.
+  void proposeStem(bool keepTypedName = false);
 };
 
 }  // namespace pupils

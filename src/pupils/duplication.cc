@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include "pupils/item_names.h"
+#include "platform/wine_paths.h"
 
 namespace pupils {
 
@@ -22,7 +23,8 @@ DuplicationPlan planCopies(const QString& source, const QString& destination, co
   if (file.open(QIODevice::ReadOnly)) plan.bytes = file.readAll();
   if (!file.isOpen() || file.error() != QFileDevice::NoError) {
     plan.bytes.clear();
-    plan.error = QStringLiteral("Le fichier « %1 » ne peut pas être lu : aucune copie n'est faite.").arg(source);
+    plan.error = QStringLiteral("Le fichier « %1 » ne peut pas être lu : aucune copie n'est faite.")
+                     .arg(platform::dosPath(source));
     return plan;
   }
   const QString extension = splitFileName(source.section(QLatin1Char('/'), -1)).extension;
@@ -55,7 +57,7 @@ DuplicationOutcome copyForPupils(const DuplicationPlan& plan, bool replaceExisti
     copy.setDirectWriteFallback(false);
     if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit()) {
       outcome.error = QStringLiteral("La copie « %1 » n'a pas pu être écrite : la duplication s'arrête là.")
-                          .arg(target.path);
+                          .arg(platform::dosPath(target.path));
       return outcome;
     }
     madeHere.insert(target.path);

@@ -100,6 +100,8 @@ void fichier_dossier::createItems() {
   }
   const FolderRequest request{childPath(Dir1->Path(), Text1->text()), mode, extension, picker->tickedLabels()};
   const FolderOutcome outcome = makePupilItems(request, [&ui](const QString& text) { ui.messageBox(text); });
+  // The folders just made show in the folder list, stopped or not.
+  Dir1->Refresh();
   if (!outcome.stopped) ui.messageBox(finalMessage(outcome));
 }
 

@@ -37,13 +37,15 @@ fichier_dupli::fichier_dupli(QWidget* parent) : app::Window(parent) {
   source->addWidget(File1, 1);
   side->addWidget(Frame2, 2);
 
-  Frame1 = new QGroupBox(QStringLiteral("Frame1"), this);
+  Frame1 = new QGroupBox(this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
   auto* names = new QGridLayout(Frame1);
   Label6 = makeLabel(Frame1, "Label6", QStringLiteral("Fichier"));
-  Text2 = makeText(Frame1, "Text2", QStringLiteral("Text2"));
+  Text2 = makeText(Frame1, "Text2", QString());
+  Text2->setPlaceholderText(QStringLiteral("nom du fichier choisi"));
   Label7 = makeLabel(Frame1, "Label7", QStringLiteral("Préfixe"));
-  Text3 = makeText(Frame1, "Text3", QStringLiteral("Text3"));
+  Text3 = makeText(Frame1, "Text3", QString());
+  Text3->setPlaceholderText(QStringLiteral("début du nom des copies"));
   names->addWidget(Label6, 0, 0);
   names->addWidget(Text2, 0, 1);
   names->addWidget(Label7, 1, 0);
@@ -108,7 +110,7 @@ void fichier_dupli::duplicate() {
   }
   bool replace = false;
   if (plan.existing > 0)
-    replace = ui.messageBox(replaceQuestion(plan.existing), {}, platform::Buttons::YesNo,
+    replace = ui.messageBox(replaceQuestion(plan.existing), {}, platform::Buttons::YesNoDefaultNo,
                             platform::Icon::Question) == platform::kYes;
   const DuplicationOutcome outcome = copyForPupils(plan, replace);
   QStringList made;

@@ -1,9 +1,12 @@
 #include "pupils/group_files.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <algorithm>
 
 #include "editor/list_output.h"
+#include "platform/wine_paths.h"
 #include "pupils/item_names.h"
 
 namespace pupils {
@@ -24,14 +27,15 @@ bool writeWhole(const QString& path, const QByteArray& bytes) {
 
 }  // namespace
 
-QString nextGroupStem(const QString& lastFileName) {
-  const QString digits = lastFileName.mid(6, 2);
-  int n = 0;
-  for (QChar c : digits) {
-    if (!c.isDigit() || c.unicode() > '9') break;
-    n = n * 10 + (c.unicode() - '0');
+QString nextGroupStem(const QStringList& fileNames) {
+  static const QRegularExpression group(QStringLiteral("^GROUPE([0-9]{1,9})\\.(dat|par)$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  long long highest = 0;
+  for (const QString& name : fileNames) {
+    const QRegularExpressionMatch m = group.match(name);
+    if (m.hasMatch()) highest = std::max(highest, m.captured(1).toLongLong());
   }
-  return QStringLiteral("GROUPE") + QString::number(n + 1).rightJustified(2, QLatin1Char('0'));
+  return QStringLiteral("GROUPE") + QString::number(highest + 1).rightJustified(2, QLatin1Char('0'));
 }
 
 QByteArray namesFileBytes(const QStringList& labels) {
@@ -58,8 +62,8 @@ bool groupFilesExist(const GroupFiles& files) {
 
 QString writeGroupFiles(const GroupFiles& files, const QStringList& labels, const QString& groupName) {
   const QString failed = QStringLiteral("Le fichier « %1 » n'a pas pu être écrit : le groupe n'est pas créé.");
-  if (!writeWhole(files.names, namesFileBytes(labels))) return failed.arg(files.names);
-  if (!writeWhole(files.parameters, parameterFileBytes(groupName))) return failed.arg(files.parameters);
+  if (!writeWhole(files.names, namesFileBytes(labels))) return failed.arg(platform::dosPath(files.names));
+  if (!writeWhole(files.parameters, parameterFileBytes(groupName))) return failed.arg(platform::dosPath(files.parameters));
   return {};
 }
 

@@ -15,10 +15,11 @@ namespace pupils {
 
 inline constexpr int kNameRecordSize = 18;
 
-// The stem proposed for a folder whose last file by name is `lastFileName`: the group number
-// n is the one with which its 7th and 8th characters begin (GROUPE02.PAR: 2; none: 0), and
-// the stem is "GROUPE" and n + 1 on two digits (GROUPE03, GROUPE10).
-QString nextGroupStem(const QString& lastFileName);
+// The stem proposed for a folder holding the files `fileNames`: "GROUPE" and, on two digits at
+// least, one more than the highest number n among the names GROUPEn.dat and GROUPEn.par (letter
+// case aside); GROUPE01 when there are none. Other files do not count, so that a list of pupils
+// or GROUPE100 sorting before GROUPE99 change nothing.
+QString nextGroupStem(const QStringList& fileNames);
 
 QByteArray namesFileBytes(const QStringList& labels);
 QByteArray parameterFileBytes(const QString& groupName);

@@ -1,4 +1,5 @@
 #include "pupils/item_names.h"
+#include "platform/wine_paths.h"
 
 #include <QFile>
 #include <cerrno>
@@ -45,7 +46,7 @@ QString refusedNameMessage(const QString& label) {
 QString stoppedMessage(const QString& path) {
   return QStringLiteral("La création s'est arrêtée : « %1 » n'a pas pu être créé.\n"
                         "Ce qui a été créé avant reste en place.")
-      .arg(path);
+      .arg(platform::dosPath(path));
 }
 
 QString childPath(const QString& folder, const QString& name) {

@@ -55,6 +55,8 @@ void jpj_liste::createClass() {
   }
   const ClassOutcome outcome = makeClassFolder(childPath(Dir1->Path(), Text1->text()), picker->tickedLabels(),
                                                [&ui](const QString& text) { ui.messageBox(text); });
+  // The class folder just made shows in the folder list.
+  Dir1->Refresh();
   if (outcome == ClassOutcome::FolderExisted) ui.messageBox(QString::fromUtf8(kClassFolderExists));
   if (outcome == ClassOutcome::Created) ui.messageBox(QString::fromUtf8(kClassCreated));
 }

@@ -26,9 +26,12 @@ namespace {
 
 constexpr int kColumns = 4;
 constexpr int kMaxPupils = app::kGridRows;
+// The narrowest column that still reads a name and a first name.
+constexpr int kNarrowestColumn = 150;
 
-// A list of check boxes in four columns, filled down then across: each column takes a
-// quarter of the width, and the list scrolls sideways when the columns are full.
+// A list of check boxes in columns, filled down then across: four columns at least, more when
+// the list is wide enough for them and the pupils would not fit in four, so that a school of
+// 150 reads without scrolling sideways; beyond that the list scrolls sideways.
 class ColumnList : public QListWidget {
  public:
   explicit ColumnList(QWidget* parent) : QListWidget(parent) {
@@ -40,6 +43,9 @@ class ColumnList : public QListWidget {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTextElideMode(Qt::ElideRight);
     fitColumns();
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+      connect(model(), signal, this, [this] { fitColumns(); });
+    connect(model(), &QAbstractItemModel::modelReset, this, [this] { fitColumns(); });
     platform::tickOnClickOrSpace(this);
   }
 
@@ -51,8 +57,13 @@ class ColumnList : public QListWidget {
 
  private:
   void fitColumns() {
-    const int width = std::max(40, viewport()->width() / kColumns);
-    setGridSize(QSize(width, fontMetrics().height() + 6));
+    const int rowHeight = fontMetrics().height() + 6;
+    const int rows = std::max(1, viewport()->height() / rowHeight);
+    const int needed = (count() + rows - 1) / rows;
+    const int room = std::max(kColumns, viewport()->width() / kNarrowestColumn);
+    const int columns = std::clamp(needed, kColumns, room);
+    const QSize grid(std::max(40, viewport()->width() / columns), rowHeight);
+    if (grid != gridSize()) setGridSize(grid);
   }
 };
 

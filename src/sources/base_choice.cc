@@ -10,6 +10,7 @@
 #include "platform/drive_lists.h"
 #include "platform/named.h"
 #include "platform/services.h"
+#include "platform/wine_paths.h"
 
 namespace sources {
 
@@ -28,7 +29,7 @@ BaseChoiceFrame::BaseChoiceFrame(const BaseChoiceLook& look, QWidget* parent) : 
   lancer_export = named(new QPushButton(QStringLiteral("Lancer l'exportation"), this), "lancer_export");
   platform::pairDriveAndFolder(Drive2, Dir2);
   connect(Dir2, &platform::FolderList::Change, this, [this] { platform::listFolderFiles(*Drive2, *Dir2, *File2); });
-  connect(File2, &platform::FileList::Click, this, [this] { Text3->setText(chosenBase()); });
+  connect(File2, &platform::FileList::Click, this, [this] { Text3->setText(platform::dosPath(chosenBase())); });
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(Drive2, 0, 0);
@@ -54,6 +55,10 @@ BaseChoiceFrame::BaseChoiceFrame(const BaseChoiceLook& look, QWidget* parent) : 
   else
     platform::describeBy(Text3, QStringLiteral("Base à compléter"));
   platform::describeBy(Text4, Label4);
+  // Room for the base names: the file list grows with the frame, as wide as the folders.
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(1, 1);
+  File2->setMinimumWidth(180);
   hide();
 }
 
@@ -62,7 +67,8 @@ QString BaseChoiceFrame::chosenBase() const { return File2->Path() + u'/' + File
 bool mayPlaceNewBase(const QString& path, const QString& caption) {
   return !QFileInfo::exists(path) ||
          platform::services().messageBox(
-             QStringLiteral("Le fichier %1 existe déjà.\nVoulez-vous le remplacer par la nouvelle base ?").arg(path),
+             QStringLiteral("Le fichier %1 existe déjà.\nVoulez-vous le remplacer par la nouvelle base ?")
+                 .arg(platform::dosPath(path)),
              caption, platform::Buttons::YesNoDefaultNo, platform::Icon::Exclamation) == platform::kYes;
 }
 

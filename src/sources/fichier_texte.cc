@@ -26,6 +26,7 @@
 #include "sources/base_choice.h"
 #include "sources/list_base.h"
 #include "sources/text_list.h"
+#include "platform/wine_paths.h"
 
 namespace sources {
 
@@ -59,7 +60,8 @@ Fichier_texte::Fichier_texte(QWidget* parent) : app::Window(parent) {
   f1->addWidget(Dir1, 1, 0);
   f1->addWidget(File1, 0, 1, 2, 1);
 
-  Text1 = named(new QLineEdit(QStringLiteral("Text1"), this), "Text1");
+  Text1 = named(new QLineEdit(this), "Text1");
+  Text1->setPlaceholderText(QStringLiteral("chemin de la liste choisie"));
 
   Frame2 = named(new QGroupBox(QStringLiteral("Liste choisie"), this), "Frame2");
   Label1 = named(new QLabel(QStringLiteral("Cochez le type de liste :"), Frame2), "Label1");
@@ -133,7 +135,7 @@ Fichier_texte::Fichier_texte(QWidget* parent) : app::Window(parent) {
   connect(Dir1, &platform::FolderList::Change, this, [this] { folderChanged(); });
   connect(File1, &platform::FileList::Click, this, [this] {
     listPath = File1->filePath();
-    Text1->setText(listPath);
+    Text1->setText(platform::dosPath(listPath));
   });
   connect(Option3, &QRadioButton::clicked, Text5, &QWidget::show);
   connect(Text5, &QLineEdit::textChanged, this, [this](const QString& text) { separator = text; });
@@ -156,7 +158,7 @@ void Fichier_texte::showEvent(QShowEvent* event) {
 void Fichier_texte::folderChanged() {
   platform::listFolderFiles(*Drive1, *Dir1, *File1);
   listPath = File1->FileName();
-  Text1->setText(listPath);
+  Text1->setText(platform::dosPath(listPath));
 }
 
 void Fichier_texte::load() {
@@ -216,7 +218,7 @@ void Fichier_texte::createBase() {
   }
   const QString targetBase = newBaseName(listPath);
   if (!mayPlaceNewBase(targetBase, kCaption)) return;
-  Frame4->Text3->setText(targetBase);
+  Frame4->Text3->setText(platform::dosPath(targetBase));
   const WriteOutcome outcome = createListBase(targetBase);
   if (!outcome.complete) {
     tell(outcome.message, platform::Icon::Exclamation);
@@ -224,12 +226,15 @@ void Fichier_texte::createBase() {
   }
   writtenBase = targetBase;
   Frame4->hide();
-  tell(QStringLiteral("La base ") + targetBase + QStringLiteral(" est créée, elle contient vos données."));
+  // The new base, beside the list, shows in the lists of that folder.
+  File1->Refresh();
+  Frame4->File2->Refresh();
+  tell(QStringLiteral("La base ") + platform::dosPath(targetBase) + QStringLiteral(" est créée, elle contient vos données."));
 }
 
 void Fichier_texte::completeBase() {
   const QString targetBase = Frame4->chosenBase();
-  Frame4->Text3->setText(targetBase);
+  Frame4->Text3->setText(platform::dosPath(targetBase));
   app::shared().activeBase.tableName = Frame4->Text4->text();
   const WriteOutcome outcome = writeListRecords(targetBase);
   if (!outcome.complete) {
@@ -238,7 +243,7 @@ void Fichier_texte::completeBase() {
   }
   writtenBase = targetBase;
   Frame4->hide();
-  tell(QStringLiteral("Vos données ont été ajoutées aux enregistrements de la base  ") + targetBase);
+  tell(QStringLiteral("Vos données ont été ajoutées aux enregistrements de la base  ") + platform::dosPath(targetBase));
 }
 
 void Fichier_texte::goBack() {

@@ -13,6 +13,7 @@
 #include "platform/error_messages.h"
 #include "platform/program_folder.h"
 #include "platform/record_writes.h"
+#include "platform/wine_paths.h"
 
 namespace fs = std::filesystem;
 
@@ -128,26 +129,30 @@ WriteOutcome copyTemplateBase(const QString& targetBase) {
   const QString from = chooseTemplate();
   if (!QFileInfo(from).isFile())
     return stopped(jet::kFileNotFound,
-                   QStringLiteral("La base modèle %1 est introuvable : la base %2 n'a pas été créée.").arg(from, targetBase));
+                   QStringLiteral("La base modèle %1 est introuvable : la base %2 n'a pas été créée.")
+                       .arg(platform::dosPath(from), platform::dosPath(targetBase)));
   if (!copyWritable(from, targetBase))
     return stopped(jet::kDiskIo, QStringLiteral("La base modèle n'a pas pu être copiée vers %1 (dossier absent, en "
                                                 "lecture seule ou plein) : la base n'a pas été créée.")
-                                     .arg(targetBase));
+                                     .arg(platform::dosPath(targetBase)));
   app::shared().activeBase.tableName = kTable1;
   return {true, 0, {}};
 }
 
-WriteOutcome writeListRecords(const QString& targetBase) { return appendList(targetBase, targetBase, false); }
+WriteOutcome writeListRecords(const QString& targetBase) {
+  return appendList(targetBase, platform::dosPath(targetBase), false);
+}
 
 WriteOutcome createListBase(const QString& targetBase) {
   const int last = app::shared().activeBase.lastFieldIndex;
+  const QString shown = platform::dosPath(targetBase);
   // The list's last field is the blank one; the fields before it need a field each.
   if (last > kLargestTemplateFields)
     return stopped(jet::kItemNotFound, QStringLiteral("La liste compte %1 champs et la plus grande base modèle n'en "
                                                       "offre que %2 : la base %3 n'a pas été créée.")
                                            .arg(last)
                                            .arg(kLargestTemplateFields)
-                                           .arg(targetBase));
+                                           .arg(shown));
   const QFileInfo target(targetBase);
   const QString temporary =
       target.dir().filePath(QStringLiteral(".%1.quillon-nouvelle.mdb").arg(target.fileName()));
@@ -158,17 +163,17 @@ WriteOutcome createListBase(const QString& targetBase) {
     if (copied.error == jet::kDiskIo)
       copied.message = QStringLiteral("La base modèle n'a pas pu être copiée vers %1 (dossier absent, en lecture "
                                       "seule ou plein) : la base n'a pas été créée.")
-                           .arg(targetBase);
+                           .arg(shown);
     return copied;
   }
-  WriteOutcome written = appendList(temporary, targetBase, true);
+  WriteOutcome written = appendList(temporary, shown, true);
   std::error_code ec;
   if (written.complete) {
     fs::rename(local(temporary), local(targetBase), ec);
     if (!ec) return written;
     written = stopped(jet::kDiskIo, QStringLiteral("La nouvelle base n'a pas pu prendre la place de %1 (fichier en "
                                                    "lecture seule ou utilisé) : la base n'a pas été créée.")
-                                        .arg(targetBase));
+                                        .arg(shown));
   }
   fs::remove(local(temporary), ec);
   return written;

@@ -19,6 +19,7 @@
 #include "sources/base_choice.h"
 #include "sources/list_base.h"
 #include "sources/text_list.h"
+#include "platform/wine_paths.h"
 
 namespace sources {
 
@@ -60,7 +61,8 @@ liste_fichiers::liste_fichiers(QWidget* parent) : app::Window(parent) {
   Dir3 = named(new platform::FolderList(Frame3), "Dir3");
   Label1 = named(new QLabel(QStringLiteral("Nom de la base de données à créer"), Frame3), "Label1");
   Text1 = named(new QLineEdit(QStringLiteral("liste fichiers.mdb"), Frame3), "Text1");
-  Text2 = named(new QLineEdit(QStringLiteral("Text2"), Frame3), "Text2");
+  Text2 = named(new QLineEdit(Frame3), "Text2");
+  Text2->setPlaceholderText(QStringLiteral("chemin de la base créée"));
   creer = named(new QPushButton(QStringLiteral("Créer la nouvelle  base"), Frame3), "creer");
   creer->setStyleSheet(QStringLiteral("QPushButton { background-color: #00C000; color: black; padding: 6px; }"));
   completer = named(new QPushButton(QStringLiteral("Compléter une base existante"), Frame3), "compléter");
@@ -70,10 +72,12 @@ liste_fichiers::liste_fichiers(QWidget* parent) : app::Window(parent) {
   f3->addWidget(Dir3, 1, 0, 5, 1);
   f3->addWidget(Label1, 0, 1);
   f3->addWidget(Text1, 1, 1);
-  f3->addWidget(Text2, 2, 1);
+  // The path of the new base takes the frame's whole width.
+  f3->addWidget(Text2, 6, 0, 1, 2);
   f3->addWidget(creer, 3, 1);
   f3->addWidget(completer, 4, 1);
   f3->setRowStretch(5, 1);
+  f3->setColumnStretch(1, 1);
 
   Frame4 = new BaseChoiceFrame({.caption = QStringLiteral("Choix de la base à compléter"),
                                 .background = QStringLiteral("#FFFFC0"),
@@ -128,7 +132,8 @@ void liste_fichiers::createBase() {
   const QString targetBase = QDir(destFolder).filePath(name);
   if (!mayPlaceNewBase(targetBase, kCaption)) return;
   Frame4->Text3->setText(name);
-  Text2->setText(targetBase);
+  Text2->setText(platform::dosPath(targetBase));
+  Text2->setCursorPosition(0);
   const WriteOutcome outcome = createListBase(targetBase);
   if (!outcome.complete) {
     tell(outcome.message, platform::Icon::Exclamation);
@@ -136,13 +141,16 @@ void liste_fichiers::createBase() {
   }
   writtenBase = targetBase;
   Frame4->hide();
-  tell(QStringLiteral("Exportation effectuée dans la base ") + targetBase);
-  tell(QStringLiteral("La base ") + targetBase + QStringLiteral(" est créée, elle contient vos données."));
+  // The new base shows in the base choice when that frame looks at the same folder.
+  Frame4->File2->Refresh();
+  const QString shown = platform::dosPath(targetBase);
+  tell(QStringLiteral("Exportation effectuée dans la base ") + shown);
+  tell(QStringLiteral("La base ") + shown + QStringLiteral(" est créée, elle contient vos données."));
 }
 
 void liste_fichiers::completeBase() {
   const QString targetBase = Frame4->chosenBase();
-  Frame4->Text3->setText(targetBase);
+  Frame4->Text3->setText(platform::dosPath(targetBase));
   app::shared().activeBase.tableName = Frame4->Text4->text();
   const WriteOutcome outcome = writeListRecords(targetBase);
   if (!outcome.complete) {
@@ -151,7 +159,7 @@ void liste_fichiers::completeBase() {
   }
   writtenBase = targetBase;
   Frame4->hide();
-  tell(QStringLiteral("Exportation effectuée dans la base ") + targetBase);
+  tell(QStringLiteral("Exportation effectuée dans la base ") + platform::dosPath(targetBase));
 }
 
 void liste_fichiers::goBack() {

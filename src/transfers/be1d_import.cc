@@ -71,7 +71,8 @@ ExtractLoad fillExtractGrid(const QStringList& items, app::TextGrid& grid) {
   return load;
 }
 
-QString leftOutMessage(const ExtractLoad& load, const QString& path) {
+QString leftOutMessage(const ExtractLoad& load, const QString& localPath) {
+  const QString path = platform::dosPath(localPath);
   QStringList parts;
   if (load.rowsLeftOut > 0)
     parts << QStringLiteral("Le fichier %1 contient plus de %2 lignes : seules les %2 premières ont été lues, "
@@ -210,11 +211,12 @@ AppendOutcome appendImport(const QString& path, const QString& table, app::TextG
     } else if (r > 0) {
       out.message = QStringLiteral("Aucun élève n'a été ajouté à la base %1 : l'écriture s'est arrêtée sur l'élève "
                                    "%2 %3 car %4. La base est restée telle qu'elle était.")
-                        .arg(path, converted.at(r, 1), converted.at(r, 0), platform::errorReasonWithNumber(e.number()));
+                        .arg(platform::dosPath(path), converted.at(r, 1), converted.at(r, 0),
+                             platform::errorReasonWithNumber(e.number()));
     } else {
       out.message = QStringLiteral("Aucun élève n'a été ajouté à la base %1 car %2. La base est restée telle "
                                    "qu'elle était.")
-                        .arg(path, platform::errorReasonWithNumber(e.number()));
+                        .arg(platform::dosPath(path), platform::errorReasonWithNumber(e.number()));
     }
   }
   return out;

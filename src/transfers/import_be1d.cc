@@ -120,7 +120,7 @@ import_be1d::import_be1d(QWidget* parent) : app::Window(parent) {
   connect(File1, &platform::FileList::Click, this, [this] { selectedFile_ = File1->filePath(); });
   connect(File2, &platform::FileList::Click, this, [this] {
     selectedFile_ = File2->filePath();
-    Text3->setText(selectedFile_);
+    Text3->setText(platform::dosPath(selectedFile_));
   });
   connect(Command1, &QPushButton::clicked, this, [this] { pickPupilsFile(); });
   connect(Command2, &QPushButton::clicked, this, [this] { pickGuardiansFile(); });
@@ -197,12 +197,12 @@ void import_be1d::message(const QString& text) { platform::services().messageBox
 
 void import_be1d::pickPupilsFile() {
   pupilsPath_ = selectedFile_;
-  Text1->setText(selectedFile_);
+  Text1->setText(platform::dosPath(selectedFile_));
 }
 
 void import_be1d::pickGuardiansFile() {
   guardiansPath_ = selectedFile_;
-  Text2->setText(selectedFile_);
+  Text2->setText(platform::dosPath(selectedFile_));
 }
 
 void import_be1d::readExtracts() {
@@ -269,7 +269,7 @@ void import_be1d::writeToBase() {
     return;
   }
   targetPath_ = File2->filePath();
-  Text3->setText(targetPath_);
+  Text3->setText(platform::dosPath(targetPath_));
   app::SharedState& s = app::shared();
   s.activeBase.tableName = QStringLiteral("enfants");
   if (loadedRows_ == 0) {

@@ -107,7 +107,8 @@ LisebelCopy copyMarkedRecords(const QString& target, const app::TextGrid& record
   return copy;
 }
 
-QString copyClosingMessage(const LisebelCopy& copy, const QString& target) {
+QString copyClosingMessage(const LisebelCopy& copy, const QString& targetPath) {
+  const QString target = platform::dosPath(targetPath);
   if (copy.reachedEnd) {
     return QStringLiteral(" Les ") + QString::number(copy.added) +
            QStringLiteral("  fiches cochées ont été ajoutées à la base  ") + target +

@@ -23,6 +23,7 @@
 #include "platform/services.h"
 #include "transfers/be1d_import.h"
 #include "transfers/lisebel_copy.h"
+#include "platform/wine_paths.h"
 
 namespace transfers {
 
@@ -142,6 +143,9 @@ void recup_lisebel::onLoad() {
   tableau->setRows(records_ + 1);
   tableau->setCols(lastFieldIndex_ + 2);
   tableau->Clear();
+  // The header row names the catalogue's fields, so that the teacher knows which column is the
+  // title and which the shelf mark.
+  for (int f = 0; f <= lastFieldIndex_; ++f) cells.setCell(0, f + 1, s.fieldNames[static_cast<size_t>(f)]);
   for (int r = 0; r < records_; ++r)
     for (int f = 0; f <= lastFieldIndex_; ++f) cells.setCell(r + 1, f + 1, s.dataGrid.at(r, f));
   cells.endBatch();
@@ -226,7 +230,8 @@ void recup_lisebel::copyMarked() {
     return;
   }
   targetPath_ = *chosen;
-  if (ui.messageBox(QStringLiteral(" Confirmez-vous l'ajout des fiches cochées dans la base de LISEBEL   ") + targetPath_,
+  if (ui.messageBox(QStringLiteral(" Confirmez-vous l'ajout des fiches cochées dans la base de LISEBEL   ") +
+                        platform::dosPath(targetPath_),
                     {}, platform::Buttons::YesNo, platform::Icon::Question) != platform::kYes)
     return;
   std::vector<int> marked;

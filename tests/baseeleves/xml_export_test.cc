@@ -222,7 +222,7 @@ TEST_F(XmlExportTest, FilesOfAnEarlierExportAreReplacedOnlyWhenTheUserSaysSo) {
   ui_.messageAnswers = {platform::kNo};
   EXPECT_FALSE(exportNow(baseeleves::standardLayout()).complete);
   EXPECT_EQ(readBytes(earlier), QByteArray("earlier"));
-  EXPECT_EQ(ui_.messages.at(0).buttons, platform::Buttons::YesNo);
+  EXPECT_EQ(ui_.messages.at(0).buttons, platform::Buttons::YesNoDefaultNo);
   EXPECT_THAT(steps_, IsEmpty());
   EXPECT_FALSE(QFile::exists(outFolder() + QStringLiteral("/responsables0251234A.xml")));
 

@@ -9,6 +9,7 @@
 
 #include "jet/db/database.h"
 #include "jet/index/index_reader.h"
+#include "../../tools/quillon-mdb/sample_bases.h"
 #include "support/test_paths.h"
 
 namespace fs = std::filesystem;
@@ -19,7 +20,7 @@ namespace {
 
 fs::path tool() { return testsupport::binDir() / "quillon-mdb"; }
 
-testsupport::CommandResult sample(const fs::path& dir, const std::string& extra = "") {
+testsupport::CommandResult makeSamples(const fs::path& dir, const std::string& extra = "") {
   return testsupport::run(testsupport::shellQuote(tool().string()) + " sample " +
                           testsupport::shellQuote(dir.string()) + extra);
 }
@@ -57,7 +58,7 @@ class CreatedSamples : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = new testsupport::TempDir;
-    auto r = sample(dir_->path());
+    auto r = makeSamples(dir_->path());
     ASSERT_EQ(r.status, 0) << r.err;
   }
   static void TearDownTestSuite() { delete dir_; }
@@ -169,22 +170,51 @@ TEST_F(CreatedSamples, TemplatesAreEmptyTablesOfTextFields) {
   }
 }
 
+// Every text of the sample bases reads back as the generator wrote it: none is lost to the base's
+// code page or to a cut inside a letter (a shelf mark "po?" from "poésie").
+TEST_F(CreatedSamples, EveryTextReadsBackAsWritten) {
+  EXPECT_EQ(sample::shelfMark("poésie", 300), "poé 300");
+  EXPECT_EQ(sample::shelfMark("album", 7), "alb 7");
+  EXPECT_EQ(sample::shelfMark("é", 1), "é 1");
+  const std::pair<const char*, std::vector<NewTable>> bases[] = {
+      {"ORVALINE/ORVALINE.MDB", sample::orvalineTables(150)},
+      {"LISEBEL/LISEBEL.MDB", sample::lisebelTables()},
+  };
+  size_t texts = 0;
+  for (const auto& [file, tables] : bases) {
+    auto db = Database::open((dir_->path() / file).string());
+    for (const NewTable& written : tables) {
+      const std::vector<Row> rows = db->readAll(*db->table(written.name));
+      ASSERT_EQ(rows.size(), written.rows.size()) << file;
+      for (size_t r = 0; r < rows.size(); ++r) {
+        for (size_t c = 0; c < written.rows[r].size(); ++c) {
+          const std::string* text = std::get_if<std::string>(&written.rows[r][c]);
+          if (!text) continue;
+          ++texts;
+          EXPECT_EQ(textAt(rows[r], c), *text) << file << " " << written.name << " row " << r << " column " << c;
+        }
+      }
+    }
+  }
+  EXPECT_GT(texts, 3000u);
+}
+
 // Seeded data and a fixed date: the same command makes the same files, and replaces them.
 TEST_F(CreatedSamples, SameCommandSameBytes) {
   testsupport::TempDir other;
-  ASSERT_EQ(sample(other.path()).status, 0);
-  ASSERT_EQ(sample(other.path()).status, 0);
+  ASSERT_EQ(makeSamples(other.path()).status, 0);
+  ASSERT_EQ(makeSamples(other.path()).status, 0);
   for (const char* f : {"ORVALINE/ORVALINE.MDB", "LISEBEL/LISEBEL.MDB", "base10.mdb", "base50.mdb"})
     EXPECT_TRUE(bytesOf(dir_->path() / f) == bytesOf(other.path() / f)) << f;
 }
 
 TEST(SampleCommand, PupilCountAndBadArguments) {
   testsupport::TempDir dir;
-  ASSERT_EQ(sample(dir.path(), " --pupils 0").status, 0);
+  ASSERT_EQ(makeSamples(dir.path(), " --pupils 0").status, 0);
   EXPECT_EQ(csvLines(dir.path() / "ORVALINE" / "ORVALINE.MDB", "enfants").size(), 1u);
-  ASSERT_EQ(sample(dir.path(), " --pupils 700").status, 0);
+  ASSERT_EQ(makeSamples(dir.path(), " --pupils 700").status, 0);
   EXPECT_EQ(csvLines(dir.path() / "ORVALINE" / "ORVALINE.MDB", "enfants").size(), 701u);
-  EXPECT_EQ(sample(dir.path(), " --pupils beaucoup").status, 2);
-  EXPECT_EQ(sample(dir.path() / "absent" / "x", "").status, 0);  // folders are made as needed
+  EXPECT_EQ(makeSamples(dir.path(), " --pupils beaucoup").status, 2);
+  EXPECT_EQ(makeSamples(dir.path() / "absent" / "x", "").status, 0);  // folders are made as needed
   EXPECT_NE(testsupport::run(testsupport::shellQuote(tool().string()) + " sample").status, 0);
 }

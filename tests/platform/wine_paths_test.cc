@@ -182,3 +182,38 @@ TEST(DriveNotReady, IsShownWithItsTitleAndTheErrorIcon) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WinePrefixTest, ShowsLocalPathsInDriveLetterForm) {
+  const struct {
+    QString local;
+    QString shown;
+  } cases[] = {
+      {q(prefix_ / "drive_c" / "Orvaline" / "orvaline.mdb"), QStringLiteral("c:\\Orvaline\\orvaline.mdb")},
+      {q(prefix_ / "drive_c"), QStringLiteral("c:\\")},
+      {q(prefix_ / "dosdevices" / "c:" / "École" / "liste.txt"), QStringLiteral("c:\\École\\liste.txt")},
+      {q(tmp_.path() / "data"), QStringLiteral("d:\\")},
+      // Still to be created: placed by its existing folder, named as given.
+      {q(prefix_ / "drive_c" / "Orvaline" / "Nouveau" / "Base.mdb"), QStringLiteral("c:\\Orvaline\\Nouveau\\Base.mdb")},
+      {QStringLiteral("c:/ORVALINE/ORVALINE.MDB"), QStringLiteral("c:\\ORVALINE\\ORVALINE.MDB")},
+      {QString(), QString()},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::dosPath(c.local), c.shown) << c.local.toStdString();
+
+  // On no drive of the prefix: z:, the whole file system.
+  const QString outside = canonical(q(tmp_.path())) + QStringLiteral("/liste.txt");
+  EXPECT_EQ(platform::dosPath(outside), QStringLiteral("z:") + QString(outside).replace(u'/', u'\\'));
+
+  // What is shown leads back to the same file.
+  const QString local = driveC("École/liste.txt");
+  EXPECT_EQ(canonical(platform::resolveDosPath(platform::dosPath(local))), local);
+}
+
+TEST(WinePrefix, WithoutPrefixPathsAreShownAsTheyAre) {
+  testsupport::TempDir tmp;
+  ScopedEnv w("WINEPREFIX", (tmp.path() / "no-prefix").string());
+  EXPECT_EQ(platform::dosPath(QStringLiteral("/home/école/liste.txt")), QStringLiteral("/home/école/liste.txt"));
+}
+
+}  // namespace

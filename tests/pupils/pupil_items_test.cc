@@ -280,13 +280,21 @@ TEST(Duplication, UnreadableSourceOrUnwritableCopyStopsAndListsOnlyWhatWasMade) 
 
 // ---- 1000 mots ----------------------------------------------------------------------------
 
-TEST(GroupFiles, StemFollowsTheLastGroupNumber) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"GROUPE02.PAR", "GROUPE03"}, {"", "GROUPE01"},          {"GROUPE09.dat", "GROUPE10"},
-      {"GROUPE10.par", "GROUPE11"}, {"GROUPE5.dat", "GROUPE06"}, {"notes.txt", "GROUPE01"},
-      {"GROUPE99.PAR", "GROUPE100"},
+TEST(GroupFiles, StemFollowsTheHighestGroupNumber) {
+  const std::pair<QStringList, const char*> cases[] = {
+      {{"GROUPE01.dat", "GROUPE01.PAR", "GROUPE02.dat", "GROUPE02.PAR"}, "GROUPE03"},
+      {{}, "GROUPE01"},
+      {{"GROUPE09.dat", "GROUPE09.par"}, "GROUPE10"},
+      {{"GROUPE5.dat"}, "GROUPE06"},
+      {{"groupe07.par"}, "GROUPE08"},
+      // Files that are not groups, sorting after them, change nothing.
+      {{"GROUPE02.PAR", "notes.txt"}, "GROUPE03"},
+      {{"GROUPE03.txt", "GROUPE04.dat.bak", "GROUPE.dat", "GROUPEX1.dat", "GROUPE05"}, "GROUPE01"},
+      // By number, not by name: GROUPE100 sorts before GROUPE99.
+      {{"GROUPE100.dat", "GROUPE100.par", "GROUPE99.dat", "GROUPE99.par"}, "GROUPE101"},
+      {{"GROUPE12.dat", "GROUPE03.par"}, "GROUPE13"},
   };
-  for (const auto& [last, stem] : cases) EXPECT_EQ(pupils::nextGroupStem(QString::fromUtf8(last)), QString::fromUtf8(stem)) << last;
+  for (const auto& [names, stem] : cases) EXPECT_EQ(pupils::nextGroupStem(names), QString::fromUtf8(stem)) << names.join(u' ').toStdString();
 }
 
 TEST(GroupFiles, NamesFileRecordsAsHex) {

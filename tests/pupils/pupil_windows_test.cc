@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <filesystem>
 #include <functional>
@@ -170,27 +171,48 @@ TEST_F(PupilWindowsTest, EachWindowOpensOnTheMainWindowsPupilsWithItsCaptions) {
   EXPECT_TRUE(ui_.messages.empty());
 }
 
-TEST_F(PupilWindowsTest, TheListShowsFourColumns) {
-  std::vector<std::pair<QString, QString>> many;
-  for (int i = 0; i < 200; ++i) many.push_back({QStringLiteral("NOM%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("P")});
-  setPupils(many);
-  for (const PickerCase& c : kPickers) {
-    SCOPED_TRACE(c.window);
-    app::Window& w = c.open();
-    QApplication::processEvents();
-    QListWidget* list = find<QListWidget>(w, "List1");
-    // Down the first column, then across: the entry after a full column starts the second.
-    std::vector<int> lefts;
-    for (int i = 0; i < list->count(); ++i) {
-      const int x = list->visualItemRect(list->item(i)).left();
-      if (lefts.empty() || x != lefts.back()) lefts.push_back(x);
+// Down each column, then across: four columns at least, more when the pupils would not fit in
+// four, so that a school of 150 reads without scrolling sideways in a window that fits a
+// 1280×800 screen; a list longer than the columns can hold scrolls sideways.
+TEST_F(PupilWindowsTest, TheListFillsColumnsDownThenAcross) {
+  const struct {
+    int pupils;
+    bool sideways;
+  } sizes[] = {{30, false}, {150, false}, {2000, true}};
+  for (const auto& size : sizes) {
+    std::vector<std::pair<QString, QString>> many;
+    for (int i = 0; i < size.pupils; ++i)
+      many.push_back({QStringLiteral("NOM%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Marie-Éloïse")});
+    setPupils(many);
+    for (const PickerCase& c : kPickers) {
+      SCOPED_TRACE(std::string(c.window) + " " + std::to_string(size.pupils));
+      app::Window& w = c.open();
+      QApplication::processEvents();
+      EXPECT_LE(w.width(), 1280);
+      EXPECT_LE(w.height(), 800);
+      QListWidget* list = find<QListWidget>(w, "List1");
+      ASSERT_EQ(list->count(), size.pupils);
+      std::vector<int> lefts;
+      for (int i = 0; i < list->count(); ++i) {
+        const int x = list->visualItemRect(list->item(i)).left();
+        if (lefts.empty() || x != lefts.back()) lefts.push_back(x);
+      }
+      const int width = list->gridSize().width();
+      EXPECT_EQ(lefts.back() - lefts.front(), static_cast<int>(lefts.size() - 1) * width);
+      // Room for a name and a first name in every column.
+      EXPECT_GE(width, 150);
+      const int shown = list->viewport()->width() / width;
+      EXPECT_GE(shown, 4);
+      if (size.sideways) {
+        EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
+      } else {
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+        EXPECT_LE(static_cast<int>(lefts.size()), shown);
+        const QRect last = list->visualItemRect(list->item(list->count() - 1));
+        EXPECT_TRUE(list->viewport()->rect().contains(last)) << last.x() << "," << last.y();
+      }
+      app::windows().unloadAll();
     }
-    ASSERT_GE(lefts.size(), 5u);
-    const int width = lefts[1] - lefts[0];
-    EXPECT_EQ(lefts[4] - lefts[0], 4 * width);
-    EXPECT_LE(4 * width, list->viewport()->width());
-    EXPECT_GT(5 * width, list->viewport()->width());
-    app::windows().unloadAll();
   }
 }
 
@@ -452,10 +474,13 @@ TEST_F(DuplicationTest, ControlsAndTheChosenFilesPrefix) {
   };
   for (const auto& [name, caption] : captions) EXPECT_EQ(find<QLabel>(w, name)->text(), QString::fromUtf8(caption));
   EXPECT_EQ(find<QGroupBox>(w, "Frame2")->title(), QStringLiteral("Fichier à dupliquer"));
-  EXPECT_EQ(find<QGroupBox>(w, "Frame1")->title(), QStringLiteral("Frame1"));
   EXPECT_EQ(find<QPushButton>(w, "cr_fichier")->text(), QStringLiteral("Lancer la duplication"));
-  EXPECT_EQ(text("Text2"), QStringLiteral("Text2"));
-  EXPECT_EQ(text("Text3"), QStringLiteral("Text3"));
+  // No leftover default names: empty boxes saying what goes there, a frame without caption.
+  EXPECT_EQ(find<QGroupBox>(w, "Frame1")->title(), QString());
+  EXPECT_EQ(text("Text2"), QString());
+  EXPECT_EQ(text("Text3"), QString());
+  EXPECT_EQ(find<QLineEdit>(w, "Text2")->placeholderText(), QStringLiteral("nom du fichier choisi"));
+  EXPECT_EQ(find<QLineEdit>(w, "Text3")->placeholderText(), QStringLiteral("début du nom des copies"));
   EXPECT_FALSE(listShown());
   EXPECT_EQ(entries(w, "File1"), QStringList({QStringLiteral("fiche.docx"), QStringLiteral("lisezmoi")}));
   choose(QStringLiteral("fiche.docx"));
@@ -519,7 +544,7 @@ TEST_F(DuplicationTest, FilesAlreadyThereAreReplacedOnlyAfterYes) {
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].text, QStringLiteral("2 fichiers du même nom existent déjà dans le dossier de "
                                                     "destination.\nVoulez-vous les remplacer ?"));
-    EXPECT_EQ(ui_.messages[0].buttons, platform::Buttons::YesNo);
+    EXPECT_EQ(ui_.messages[0].buttons, platform::Buttons::YesNoDefaultNo);
     if (answer == platform::kYes) {
       EXPECT_EQ(fileTree(dest_), (FileTree{{"fiche_ DUPONT Jean.docx", bytes_}, {"fiche_ MARTIN Léa.docx", bytes_},
                                            {"fiche_ PETIT Zoé.docx", bytes_}}));
@@ -569,9 +594,8 @@ TEST_F(DuplicationTest, NoFileUnreadableSourceOrUnwritableCopyIsToldAndListsOnly
 TEST_F(PupilWindowsTest, GroupStemFollowsTheDestinationsLastGroup) {
   auto& w = app::windows().show<pupils::MILLEMOTS>();
   auto* stem = find<QLineEdit>(w, "Text1");
-  EXPECT_EQ(stem->text(), QStringLiteral("groupe10"));
   EXPECT_TRUE(stem->isHidden());
-  EXPECT_EQ(find<QLineEdit>(w, "Text2")->text(), QStringLiteral("Text2"));
+  EXPECT_EQ(find<QLineEdit>(w, "Text2")->placeholderText(), QStringLiteral("nom du groupe"));
   EXPECT_EQ(find<QLabel>(w, "Label5")->text(), QStringLiteral("Exportation vers le logiciel \"1000 Mots\""));
   EXPECT_EQ(find<QLabel>(w, "Label3")->text(),
             QStringLiteral("Choisissez le répertoire de destination (par défaut c'est à :C:\\educampa\\_groupes)"));
@@ -582,6 +606,8 @@ TEST_F(PupilWindowsTest, GroupStemFollowsTheDestinationsLastGroup) {
       {{}, "GROUPE01"},
       {{"GROUPE09.dat", "GROUPE09.par", "eleves.txt"}, "GROUPE10"},
       {{"GROUPE10.dat", "GROUPE10.par"}, "GROUPE11"},
+      {{"GROUPE02.PAR", "notes.txt"}, "GROUPE03"},
+      {{"GROUPE100.dat", "GROUPE99.dat"}, "GROUPE101"},
   };
   int n = 0;
   for (const auto& [files, expected] : cases) {
@@ -611,17 +637,24 @@ TEST_F(PupilWindowsTest, GroupFilesHoldTheTickedPupilsLastFirst) {
                        "422020202020202020202020202020202020"));
   EXPECT_EQ(made.at("GROUPE03.par"), "CE1 Mme L\xe9ger\r\n-\r\n 0 \r\n");
 
+  // The new files are listed at once and the next group takes the following number; the typed
+  // group name stays, a proposed one follows the stem.
+  EXPECT_EQ(entries(w, "File1"), (QStringList{"GROUPE02.PAR", "GROUPE03.dat", "GROUPE03.par"}));
+  EXPECT_EQ(find<QLineEdit>(w, "Text1")->text(), QStringLiteral("GROUPE04"));
+  EXPECT_EQ(find<QLineEdit>(w, "Text2")->text(), QStringLiteral("CE1 Mme Léger"));
+
   // From the main window's list: the leading blank counts among the 18 bytes.
   find<QAction>(w, "mnubaseactive")->trigger();
   tick(w, {1});
-  setFolder(w, "Dir1", dir_.path());
-  setFolder(w, "Dir1", dir_.path() / "groupes");  // now GROUPE04
+  find<QLineEdit>(w, "Text2")->setText(QStringLiteral("GROUPE04"));
   ui_.messages.clear();
   click(w, "cr_fichier");
   EXPECT_EQ(ui_.messageTexts(), QStringList{kGroupMade});
   EXPECT_EQ(QByteArray::fromStdString(fileTree(dir_.path() / "groupes").at("GROUPE04.dat")).toHex(),
             QByteArray("204d415254494e204ce96120202020202020"));
   EXPECT_EQ(fileTree(dir_.path() / "groupes").at("GROUPE04.par"), "GROUPE04\r\n-\r\n 0 \r\n");
+  EXPECT_EQ(find<QLineEdit>(w, "Text1")->text(), QStringLiteral("GROUPE05"));
+  EXPECT_EQ(find<QLineEdit>(w, "Text2")->text(), QStringLiteral("GROUPE05"));
 }
 
 TEST_F(PupilWindowsTest, NoGroupWithoutATickAndNoReplacementWithoutYes) {
@@ -633,25 +666,29 @@ TEST_F(PupilWindowsTest, NoGroupWithoutATickAndNoReplacementWithoutYes) {
   EXPECT_EQ(ui_.messageTexts(), QStringList{QStringLiteral("Aucun élève n'est coché : aucun groupe n'est créé.")});
   EXPECT_TRUE(fileTree(folder).empty());
 
-  // The stem's files appear after the stem was proposed.
+  // The stem's files appear after the stem was proposed. Enter answers No: nothing is replaced,
+  // and the list and the stem catch up with the folder.
   writeFile(folder / "GROUPE01.dat", "ancien");
   tick(w, {0});
-  for (const int answer : {platform::kNo, platform::kYes}) {
-    ui_.messages.clear();
-    ui_.messageAnswers = {answer};
-    click(w, "cr_fichier");
-    ASSERT_GE(ui_.messages.size(), 1u);
-    EXPECT_EQ(ui_.messages[0].text,
-              QStringLiteral("Les fichiers du groupe « GROUPE01 » existent déjà dans ce dossier.\nVoulez-vous les remplacer ?"));
-    EXPECT_EQ(ui_.messages[0].buttons, platform::Buttons::YesNo);
-    if (answer == platform::kNo) {
-      EXPECT_EQ(ui_.messages.size(), 1u);
-      EXPECT_EQ(fileTree(folder), (FileTree{{"GROUPE01.dat", "ancien"}}));
-    } else {
-      EXPECT_EQ(ui_.messageTexts().back(), kGroupMade);
-      EXPECT_EQ(fileTree(folder), (FileTree{{"GROUPE01.dat", " DUPONT Jean      "}, {"GROUPE01.par", "GROUPE01\r\n-\r\n 0 \r\n"}}));
-    }
-  }
+  ui_.messages.clear();
+  ui_.messageAnswers = {platform::kNo};
+  click(w, "cr_fichier");
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text,
+            QStringLiteral("Les fichiers du groupe « GROUPE01 » existent déjà dans ce dossier.\nVoulez-vous les remplacer ?"));
+  EXPECT_EQ(ui_.messages[0].buttons, platform::Buttons::YesNoDefaultNo);
+  EXPECT_EQ(fileTree(folder), (FileTree{{"GROUPE01.dat", "ancien"}}));
+  EXPECT_EQ(entries(w, "File1"), QStringList{"GROUPE01.dat"});
+  EXPECT_EQ(find<QLineEdit>(w, "Text1")->text(), QStringLiteral("GROUPE02"));
+
+  // Yes replaces.
+  find<QLineEdit>(w, "Text1")->setText(QStringLiteral("GROUPE01"));
+  find<QLineEdit>(w, "Text2")->setText(QStringLiteral("GROUPE01"));
+  ui_.messages.clear();
+  ui_.messageAnswers = {platform::kYes};
+  click(w, "cr_fichier");
+  EXPECT_EQ(ui_.messageTexts().back(), kGroupMade);
+  EXPECT_EQ(fileTree(folder), (FileTree{{"GROUPE01.dat", " DUPONT Jean      "}, {"GROUPE01.par", "GROUPE01\r\n-\r\n 0 \r\n"}}));
 }
 
 // ---- J'écoute puis j'écris ----------------------------------------------------------------

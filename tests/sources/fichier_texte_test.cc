@@ -86,7 +86,8 @@ TEST_F(FichierTexteTest, ControlsCarryTheirCaptions) {
   EXPECT_EQ(child<QLabel>(w, "Label1")->text(), "Cochez le type de liste :");
   EXPECT_EQ(child<QLabel>(w, "Label3")->text(), "Exportation vers :");
   EXPECT_EQ(child<QLabel>(w, "Label4")->text(), "Indiquez le nom de la table");
-  EXPECT_EQ(child<QLineEdit>(w, "Text1")->text(), "Text1");
+  EXPECT_EQ(child<QLineEdit>(w, "Text1")->text(), "");
+  EXPECT_EQ(child<QLineEdit>(w, "Text1")->placeholderText(), "chemin de la liste choisie");
   EXPECT_EQ(child<QLineEdit>(w, "Text4")->text(), "table1");
   EXPECT_EQ(platform::shownCaption(child<QAction>(w, "mnuBE2")->text()), "exporter vers Base élèves");
   for (const char* name : {"Drive1", "Dir1", "File1", "Drive2", "Dir2", "File2", "List1", "Tableau", "Text3", "Text5"})
@@ -192,7 +193,7 @@ TEST_F(FichierTexteTest, WithoutAReadableFileThePreviousListStays) {
   EXPECT_THAT(ui_.messages[0].text.toStdString(), HasSubstr("Aucun fichier n'est choisi"));
   EXPECT_THAT(ui_.messages[0].text.toStdString(), HasSubstr("La liste déjà chargée est conservée"));
   EXPECT_THAT(ui_.messages[1].text.toStdString(), HasSubstr("Aucun fichier n'est choisi"));
-  EXPECT_THAT(ui_.messages[2].text.toStdString(), HasSubstr(file.string()));
+  EXPECT_THAT(ui_.messages[2].text.toStdString(), HasSubstr("« c:\\listes\\classe.txt »"));
   EXPECT_THAT(ui_.messages[2].text.toStdString(), HasSubstr("introuvable"));
   EXPECT_THAT(ui_.messages[2].text.toStdString(), HasSubstr("La liste déjà chargée est conservée"));
   EXPECT_EQ(w.writtenBase, "");
@@ -275,11 +276,15 @@ TEST_F(FichierTexteTest, CreatesABaseNamedAfterTheList) {
     click(window(), "creer");
     const fs::path base = tmp_.path() / "c" / "listes" / n.base;
     const QString path = QFileInfo(q(base)).absoluteFilePath();
+    // The paths as the drive lists name them, and the new base listed beside the list.
     ASSERT_EQ(ui_.messages.size(), 1u);
-    EXPECT_EQ(ui_.messages[0].text, "La base " + window().listPath.left(window().listPath.size() - QString::fromUtf8(n.file).size()) +
-                                        QString::fromUtf8(n.base) + " est créée, elle contient vos données.");
-    EXPECT_EQ(window().Frame4->Text3->text(), window().writtenBase);
+    EXPECT_EQ(ui_.messages[0].text,
+              "La base c:\\listes\\" + QString::fromUtf8(n.base) + " est créée, elle contient vos données.");
+    EXPECT_EQ(window().Text1->text(), "c:\\listes\\" + QString::fromUtf8(n.file));
+    EXPECT_EQ(window().Frame4->Text3->text(), "c:\\listes\\" + QString::fromUtf8(n.base));
     EXPECT_EQ(QFileInfo(window().writtenBase).absoluteFilePath(), path);
+    EXPECT_TRUE(items(window().File1).contains(QString::fromUtf8(n.base)));
+    EXPECT_EQ(window().File1->FileName(), QString::fromUtf8(n.file));
     const std::vector<QStringList> want = {{"Dupont", "Jean", " "}, {"Martin", " ", " "}, {"Zoé", "Éloïse", " "}};
     EXPECT_EQ(firstFields(engineRows(base), 3), want);
     EXPECT_EQ(firstFields(mdbRows(base), 3), want);
@@ -325,10 +330,10 @@ TEST_F(FichierTexteTest, CompletesTheChosenBaseAndTable) {
 
   clickItem(w.Frame4->File2, "ecole.mdb");
   const QString base = w.Frame4->File2->filePath();
-  EXPECT_EQ(w.Frame4->Text3->text(), base);
+  EXPECT_EQ(w.Frame4->Text3->text(), "d:\\ecole\\ecole.mdb");
   click(w, "lancer_export");
   ASSERT_EQ(ui_.messages.size(), 2u);
-  EXPECT_EQ(ui_.messages[1].text, "Vos données ont été ajoutées aux enregistrements de la base  " + base);
+  EXPECT_EQ(ui_.messages[1].text, "Vos données ont été ajoutées aux enregistrements de la base  d:\\ecole\\ecole.mdb");
   EXPECT_FALSE(w.Frame4->isVisible());
   EXPECT_EQ(w.writtenBase, base);
   const std::vector<QStringList> want = {{"Dupont", "CM1", "7", " "}, {"Martin", "CE2", "8", " "}};

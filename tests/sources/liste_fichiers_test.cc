@@ -59,7 +59,8 @@ TEST_F(ListeFichiersTest, ControlsCarryTheirCaptions) {
   EXPECT_EQ(child<QLabel>(w, "Label1")->text(), "Nom de la base de données à créer");
   EXPECT_EQ(child<QLabel>(w, "Label4")->text(), "Nom de la Table ");
   EXPECT_EQ(child<QLineEdit>(w, "Text1")->text(), "liste fichiers.mdb");
-  EXPECT_EQ(child<QLineEdit>(w, "Text2")->text(), "Text2");
+  EXPECT_EQ(child<QLineEdit>(w, "Text2")->text(), "");
+  EXPECT_EQ(child<QLineEdit>(w, "Text2")->placeholderText(), "chemin de la base créée");
   EXPECT_EQ(child<QLineEdit>(w, "Text4")->text(), "");
   EXPECT_EQ(w.findChild<QPushButton*>(QStringLiteral("annuler")), nullptr);
   for (const char* name : {"Drive1", "Dir1", "File1", "List1", "Drive3", "Dir3", "Drive2", "Dir2", "File2", "Text3"})
@@ -82,11 +83,15 @@ TEST_F(ListeFichiersTest, ListsTheFolderFilesInNameOrderAndMakesABase) {
   const fs::path dest = tmp_.path() / "d" / "bases";
   fs::create_directories(dest);
   w.Dir3->setPath(q(dest));
+  click(w, "compléter");
+  w.Frame4->Dir2->setPath(q(dest));
   click(w, "creer");
-  const QString base = QDir(w.destFolder).filePath("liste fichiers.mdb");
+  // The path as the drive lists name it, and the new base at once in the base choice's list.
+  const QString base = "d:\\bases\\liste fichiers.mdb";
   EXPECT_THAT(ui_.messageTexts(), ElementsAre("Exportation effectuée dans la base " + base,
                                               "La base " + base + " est créée, elle contient vos données."));
   EXPECT_EQ(w.Text2->text(), base);
+  EXPECT_THAT(items(w.Frame4->File2), ElementsAre("liste fichiers.mdb"));
   EXPECT_EQ(w.Frame4->Text3->text(), "liste fichiers.mdb");
   const std::vector<QStringList> want = {{"anne.JPG", " "}, {"Bruno.jpg", " "}, {"zoé.jpg", " "}};
   EXPECT_EQ(firstFields(engineRows(dest / "liste fichiers.mdb"), 2), want);
@@ -131,7 +136,7 @@ TEST_F(ListeFichiersTest, AnExistingBaseIsKeptWhenTheUserSaysNo) {
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_EQ(ui_.messages[0].buttons, platform::Buttons::YesNoDefaultNo);
   EXPECT_EQ(fileBytes(old), "la base de l'école");
-  EXPECT_EQ(w.Text2->text(), "Text2");
+  EXPECT_EQ(w.Text2->text(), "");
   EXPECT_EQ(w.writtenBase, "");
 }
 
@@ -167,7 +172,7 @@ TEST_F(ListeFichiersTest, CompletesABaseAndTellsWhatStopsIt) {
     if (std::string(step.what) == "no table named") {
       EXPECT_THAT(ui_.messages[0].text.toStdString(), HasSubstr("aucune donnée n'a été ajoutée"));
     } else if (std::string(step.what) == "appended") {
-      EXPECT_EQ(ui_.messages[0].text, "Exportation effectuée dans la base " + base);
+      EXPECT_EQ(ui_.messages[0].text, "Exportation effectuée dans la base d:\\ecole\\ecole.mdb");
       EXPECT_EQ(w.writtenBase, base);
       EXPECT_FALSE(w.Frame4->isVisible());
     } else {

@@ -62,19 +62,20 @@ TEST(SourcesScreens, DISABLED_TextListAndFolderListWithTheBaseChoice) {
   auto& text = app::windows().show<sources::Fichier_texte>();
   text.Dir1->setPath(q(lists));
   text.File1->setFileName("CM1.txt");
-  text.listPath = text.File1->filePath();
-  text.Text1->setText(text.listPath);
+  Q_EMIT text.File1->Click();  // as the user's click: the path box shows c:\École\listes\CM1.txt
   text.Option1->setChecked(true);
   text.chargement->click();
   text.completer->click();
   text.Frame4->Dir2->setPath(q(lists));
   text.Frame4->File2->setFileName("CM1.mdb");
-  text.Frame4->Text3->setText(text.Frame4->chosenBase());
+  Q_EMIT text.Frame4->File2->Click();
   shoot(text, QDir(out).filePath(QStringLiteral("fichier_texte.png")));
 
   auto& files = app::windows().show<sources::liste_fichiers>();
   files.Dir1->setPath(q(c / "École" / "photos"));
   files.Dir3->setPath(q(c / "École"));
+  files.Text1->setText(QStringLiteral("photos de la classe de CM1.mdb"));
+  files.creer->click();  // the path box shows the new base
   files.completer->click();
   files.Frame4->Dir2->setPath(q(lists));
   shoot(files, QDir(out).filePath(QStringLiteral("liste_fichiers.png")));

@@ -45,6 +45,8 @@ class RecupLisebelTest : public WindowTest<recup_lisebel> {
       s.dataGrid.at(r, 1) = kTitles[r];
       for (int f = 2; f <= 15; ++f) s.dataGrid.at(r, f) = QStringLiteral("c%1-%2").arg(r).arg(f);
     }
+    for (int f = 0; f <= 15; ++f) s.fieldNames[static_cast<size_t>(f)] = QStringLiteral("champ%1").arg(f);
+    s.fieldNames[1] = QStringLiteral("Titre");
     s.rowCount = static_cast<app::Count16>(kTitles.size());
     s.activeBase.lastFieldIndex = 15;
   }
@@ -106,10 +108,12 @@ TEST_F(RecupLisebelTest, ShowsTheListWithItsControls) {
   EXPECT_FALSE(w.Text2->isVisible());
   EXPECT_FALSE(w.Frame3->isVisible());
   EXPECT_EQ(w.Label1->text(), QString());
-  // Row 0 empty, then one row per record with its fields from column 1, marks empty.
+  // Row 0 names the fields, then one row per record with its fields from column 1, marks empty.
   ASSERT_EQ(w.tableau->Rows(), 7);
   ASSERT_EQ(w.tableau->Cols(), 17);
-  EXPECT_EQ(w.tableau->cellText(0, 2), QString());
+  EXPECT_EQ(w.tableau->cellText(0, 0), QString());
+  EXPECT_EQ(w.tableau->cellText(0, 2), QStringLiteral("Titre"));
+  EXPECT_EQ(w.tableau->cellText(0, 16), QStringLiteral("champ15"));
   EXPECT_EQ(w.tableau->cellText(1, 1), QStringLiteral("500"));
   EXPECT_EQ(w.tableau->cellText(6, 2), QStringLiteral("Le secret"));
   EXPECT_EQ(w.tableau->cellText(6, 16), QStringLiteral("c5-15"));

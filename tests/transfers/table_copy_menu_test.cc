@@ -11,6 +11,7 @@
 #include "app/extrac.h"
 #include "app/shared_state.h"
 #include "app/window_registry.h"
+#include "platform/wine_paths.h"
 #include "support/scripted_services.h"
 #include "transfers/fixtures.h"
 
@@ -30,6 +31,7 @@ class TableCopyMenuTest : public ::testing::Test {
     ASSERT_TRUE(prefix_.ok()) << prefix_.error();
     writeSampleBases(empty_.path(), "--pupils 0");
     qputenv("WINEPREFIX", QByteArray::fromStdString(prefix_.root().string()));
+    ui_.driveList = platform::driveList();
     // The list editor reads the Orvaline pupils behind the password.
     app::extrac& main = app::windows().show<app::extrac>();
     main.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("orvaline"));
@@ -45,9 +47,10 @@ class TableCopyMenuTest : public ::testing::Test {
   void copy() { app::windows().get<app::extrac>()->findChild<QAction*>(QStringLiteral("mnurecopier"))->trigger(); }
   fs::path target() const { return empty_.path() / "ORVALINE" / "ORVALINE.MDB"; }
   QString source() const { return app::shared().activeBase.basePath; }
+  // The paths as the user knows them: the target lies on no drive of the prefix, so on z:.
   QString third() const {
-    return QStringLiteral("Les données de la base") + source() + QStringLiteral(" seront copiées dans ") +
-           qpath(target());
+    return QStringLiteral("Les données de la base") + source() + QStringLiteral(" seront copiées dans z:") +
+           qpath(target()).replace(u'/', u'\\');
   }
 
   testsupport::ScriptedServices ui_;
@@ -63,10 +66,12 @@ TEST_F(TableCopyMenuTest, TheListIntoAnEmptyOrvaline) {
               ElementsAre(QStringLiteral("Actuellement les données chargées proviennent de la source ") + source(),
                           QStringLiteral("Etape suivante :  choix de la base cible"), third()));
   for (const auto& m : ui_.messages) EXPECT_EQ(m.buttons, platform::Buttons::OkCancel);
+  EXPECT_EQ(source(), QStringLiteral("c:\\ORVALINE\\ORVALINE.MDB"));
+  // An existing base, appended to: the open dialog, which asks nothing about overwriting.
   ASSERT_EQ(ui_.dialogs.size(), 1u);
-  EXPECT_TRUE(ui_.dialogs[0].saving);
+  EXPECT_FALSE(ui_.dialogs[0].saving);
   EXPECT_EQ(ui_.dialogs[0].request.filter, QStringLiteral("Bases Access|*.mdb|Tous les fichiers|*.*"));
-  EXPECT_EQ(ui_.dialogs[0].request.flags, 2054);
+  EXPECT_EQ(ui_.dialogs[0].request.flags, 4100);
 
   std::vector<QStringList> list;
   for (int r = 0; r < 150; ++r) {

@@ -243,6 +243,15 @@ std::vector<jet::NewTable> orvalineTables(int pupils) {
   return {passe, enfants};
 }
 
+std::string shelfMark(const std::string& genre, int number) {
+  size_t end = 0;
+  for (int letters = 0; end < genre.size() && letters < 3; ++letters) {
+    ++end;
+    while (end < genre.size() && (static_cast<unsigned char>(genre[end]) & 0xC0) == 0x80) ++end;
+  }
+  return genre.substr(0, end) + " " + std::to_string(number);
+}
+
 std::vector<jet::NewTable> lisebelTables(int titles) {
   jet::NewTable t;
   t.name = "lisebel";
@@ -290,7 +299,7 @@ std::vector<jet::NewTable> lisebelTables(int titles) {
                r.chance(40) ? Value{std::string("Petite bibliothèque")} : Value{},
                std::to_string(1995 + r.below(31)),
                genre,
-               genre.substr(0, 3) + " " + std::to_string(100 + i),
+               shelfMark(genre, 100 + i),
                isbn,
                r.chance(50) ? Value{std::string("amitié ; nature ; courage")} : Value{},
                r.chance(15) ? Value{"Un récit tendre et drôle : " + title +

@@ -14,6 +14,10 @@ std::vector<jet::NewTable> lisebelTables(int titles = 300);
 // "table1" of `fields` Text(255) fields "champ1", "champ2", ... accepting zero-length text.
 std::vector<jet::NewTable> templateTables(int fields);
 
+// A shelf mark as a library writes it: the first three letters of the genre, a blank and the
+// number ("poé 300"). Letters, not bytes: the texts are UTF-8, where "é" takes two.
+std::string shelfMark(const std::string& genre, int number);
+
 // Writes ORVALINE/ORVALINE.MDB, LISEBEL/LISEBEL.MDB and the templates into `dir` (replacing
 // earlier copies).
 void writeSamples(const std::string& dir, int pupils);

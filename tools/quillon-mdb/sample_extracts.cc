@@ -187,7 +187,7 @@ void writeSecondCatalogue(const fs::path& dir) {
     const std::string genre = i % 3 == 0 ? "documentaire" : (i % 3 == 1 ? "album" : "roman");
     table.rows.push_back({int64_t{static_cast<int64_t>(i) + 1}, std::string(kTitles[i]),
                           std::string(kAuthors[i % kAuthors.size()]), std::string("Éditions du Bocage"), jet::Value{},
-                          std::to_string(2012 + static_cast<int>(i)), genre, genre.substr(0, 3) + " " + std::to_string(i + 1),
+                          std::to_string(2012 + static_cast<int>(i)), genre, shelfMark(genre, static_cast<int>(i) + 1),
                           "978-2-9" + std::to_string(10000000 + static_cast<int>(i) * 7919), jet::Value{}, jet::Value{},
                           std::string(i % 2 ? "cycle 2" : "cycle 3"), std::string("livre"),
                           jet::DateTime{45170.0 + static_cast<double>(i) * 11}, jet::Currency{(900 + static_cast<int64_t>(i) * 50) * 100},
