@@ -5,9 +5,12 @@
 #include "app/extrac.h"
 #include "app/translations.h"
 #include "app/window_registry.h"
+#include "platform/safe_write.h"
 #include "windows.h"
 
 int main(int argc, char** argv) {
+  // A file-size limit must give a message, not end the program in the middle of a write.
+  platform::ignoreFileSizeLimitSignal();
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillon"));
   // The standard dialogs and buttons in French, as on a French system.

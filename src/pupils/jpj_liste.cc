@@ -50,10 +50,12 @@ void jpj_liste::createClass() {
     ui.messageBox(QStringLiteral("Choisissez d'abord le dossier de destination."));
     return;
   }
-  const ClassOutcome outcome = makeClassFolder(childPath(Dir1->Path(), Text1->text()), picker->tickedLabels(),
-                                               [&ui](const QString& text) { ui.messageBox(text); });
-  if (outcome == ClassOutcome::FolderExisted) ui.messageBox(QString::fromUtf8(kClassFolderExists));
-  if (outcome == ClassOutcome::Created) ui.messageBox(QString::fromUtf8(kClassCreated));
+  const Tell tell = [&ui](const QString& text) { ui.messageBox(text); };
+  const QString name = typedFolderName(Text1->text(), tell);
+  if (name.isEmpty()) return;
+  const ClassResult result = makeClassFolder(childPath(Dir1->Path(), name), picker->tickedLabels(), tell);
+  if (result.outcome == ClassOutcome::FolderExisted) ui.messageBox(QString::fromUtf8(kClassFolderExists));
+  if (result.outcome == ClassOutcome::Created) ui.messageBox(classFinalMessage(result));
 }
 
 }  // namespace pupils

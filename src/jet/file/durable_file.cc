@@ -20,10 +20,10 @@ namespace {
 
 constexpr const char* kTempMarker = ".quillon-tmp-";
 
-// SIGXFSZ would end the process in the middle of a write, leaving its temporary file; ignored,
-// the write fails with EFBIG and takes the ordinary error path. A handler the program set is
-// kept.
-void ignoreFileSizeSignal() {
+}  // namespace
+
+// SIGXFSZ would end the process in the middle of a write, leaving its temporary file.
+void ignoreFileSizeLimitSignal() {
   static const bool done = [] {
     struct sigaction now {};
     if (::sigaction(SIGXFSZ, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) {
@@ -37,10 +37,28 @@ void ignoreFileSizeSignal() {
   (void)done;
 }
 
+namespace {
+
 std::string reason(int err) {
-  if (err == ENOSPC || err == EDQUOT) return "disque plein";
-  if (err == EFBIG) return "taille de fichier maximale atteinte";
-  return std::strerror(err);
+  switch (causeOfSystemError(err)) {
+    case Cause::DiskFull: return "disque plein";
+    case Cause::FileTooBig: return "taille de fichier maximale atteinte";
+    case Cause::NameTooLong: return "nom trop long";
+    case Cause::ReadOnly: return "accès refusé ou disque en lecture seule";
+    case Cause::InTheWay: return "un dossier ou un fichier porte déjà ce nom";
+    case Cause::Missing: return "dossier introuvable";
+    default: return err == EIO ? "erreur du disque" : std::strerror(err);
+  }
+}
+
+bool isLink(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool isFolder(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 fs::path folderOf(const std::string& target) {
@@ -67,8 +85,13 @@ DurableFile::DurableFile(std::string target, Placement placement, std::string su
       untouched_(std::move(untouched)),
       placement_(placement),
       faults_(faults) {
-  ignoreFileSizeSignal();
-  const std::string prefix = (folderOf(target_) / temporaryPrefix(target_)).string();
+  ignoreFileSizeLimitSignal();
+  // A name near the system's limit would make the temporary name too long; such files get a
+  // temporary name of their own (sweepTemporaryFiles() does not look for it: bases have
+  // shorter names).
+  const std::string name = fs::path(target_).filename().string();
+  const std::string own = name.size() + 24 > 255 ? std::string(kTempMarker) : temporaryPrefix(target_);
+  const std::string prefix = (folderOf(target_) / own).string();
   std::random_device rd;
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
     temp_ = prefix + std::to_string(rd() % 1000000);
@@ -78,7 +101,11 @@ DurableFile::DurableFile(std::string target, Placement placement, std::string su
   if (fd_ < 0) {
     const int err = errno;
     if (err == EACCES || err == EROFS || err == EPERM)
-      throw Error(kCannotOpen, subject_ + " : le dossier est en lecture seule ; " + untouched_ + ".", context());
+      throw FileFault(kCannotOpen, subject_ + " : le dossier est en lecture seule ; " + untouched_ + ".",
+                      Cause::ReadOnly, context());
+    if (err == ENOENT || err == ENOTDIR)
+      throw FileFault(kPathNotFound, subject_ + " : le dossier est introuvable ; " + untouched_ + ".",
+                      err == ENOENT ? Cause::Missing : Cause::InTheWay, context());
     fail("création du fichier temporaire impossible", err);
   }
 }
@@ -93,7 +120,8 @@ ErrorContext DurableFile::context() const {
 }
 
 void DurableFile::fail(const std::string& what, int err) const {
-  throw Error(kDiskIo, subject_ + " : " + what + " (" + reason(err) + ") ; " + untouched_ + ".", context());
+  throw FileFault(kDiskIo, subject_ + " : " + what + " (" + reason(err) + ") ; " + untouched_ + ".",
+                  causeOfSystemError(err), context());
 }
 
 void DurableFile::step(bool isWrite) {
@@ -101,8 +129,9 @@ void DurableFile::step(bool isWrite) {
   if (!f) return;
   const int n = isWrite ? ++f->writes : ++f->syncs;
   if (f->atStep) f->atStep(isWrite ? "write" : "sync", n);
-  if (isWrite && f->failWrite == n) fail("écriture impossible (simulée)", EIO);
-  if (!isWrite && f->failSync == n) fail("synchronisation impossible (simulée)", EIO);
+  const int err = f->error != 0 ? f->error : EIO;
+  if (isWrite && f->failWrite == n) fail("écriture impossible (simulée)", err);
+  if (!isWrite && f->failSync == n) fail("synchronisation impossible (simulée)", err);
 }
 
 void DurableFile::write(std::span<const uint8_t> bytes) {
@@ -127,7 +156,17 @@ void DurableFile::setMode(mode_t mode, uid_t owner, gid_t group) {
 DurableFile::Placed DurableFile::place() {
   step(false);
   if (::fsync(fd_) != 0) fail("synchronisation impossible", errno);
-  if (placement_ == Placement::Replace) {
+  if (placement_ == Placement::ReplaceFile) {
+    // Checked at the last moment: rename() would replace a link rather than follow it, but a
+    // link stands there for a reason the user should hear about, and a folder cannot be replaced.
+    if (isLink(target_))
+      throw FileFault(kFileExists, subject_ + " : un lien symbolique porte ce nom ; il n'a pas été suivi ; " +
+                                       untouched_ + ".", Cause::Link, context());
+    if (isFolder(target_))
+      throw FileFault(kFileExists, subject_ + " : un dossier porte ce nom ; " + untouched_ + ".", Cause::InTheWay,
+                      context());
+  }
+  if (placement_ != Placement::CreateNew) {
     if (::rename(temp_.c_str(), target_.c_str()) != 0) fail("remplacement impossible", errno);
   } else {
     // Without replacing anything: an atomic rename that refuses an existing name, else a
@@ -145,8 +184,12 @@ DurableFile::Placed DurableFile::place() {
           e = ::rename(temp_.c_str(), target_.c_str()) == 0 ? 0 : errno;
       }
     }
+    if (e == EEXIST && isLink(target_))
+      throw FileFault(kFileExists, subject_ + " : un lien symbolique porte ce nom ; il n'a pas été suivi ; " +
+                                       untouched_ + ".", Cause::Link, context());
     if (e == EEXIST)
-      throw Error(kFileExists, subject_ + " : le fichier existe déjà ; il n'a pas été remplacé.", context());
+      throw FileFault(kFileExists, subject_ + " : le fichier existe déjà ; il n'a pas été remplacé.",
+                      isFolder(target_) ? Cause::InTheWay : Cause::Unknown, context());
     if (e != 0) fail("mise en place impossible", e);
   }
   placed_ = true;

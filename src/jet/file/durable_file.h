@@ -6,8 +6,8 @@
 //   out.setMode(mode);          // the new file's permissions (and owner, where allowed)
 //   auto placed = out.place();  // fsync, rename into place, fsync the folder
 //
-// Until place() returns, the target is untouched: any failure (Error 3043, the message
-// naming what failed and saying what is left) removes the temporary file, and a process that
+// Until place() returns, the target is untouched: any failure (a FileFault: Error 3043 with
+// the system's cause, the message naming what failed and saying what is left) removes the temporary file, and a process that
 // dies leaves at worst the temporary file, which sweepTemporaryFiles() removes at the next
 // open under the base's lock. A write beyond the process's file-size limit fails with EFBIG
 // like any other write error, rather than ending the process with SIGXFSZ.
@@ -21,6 +21,7 @@
 #include <span>
 #include <string>
 
+#include "jet/file/file_fault.h"
 #include "jet/util/error.h"
 
 namespace jet {
@@ -30,6 +31,7 @@ namespace jet {
 struct FaultPlan {
   int failWrite = 0;
   int failSync = 0;
+  int error = 0;   // the system error the failure plays (ENOSPC for a full disk); 0 = EIO
   int writes = 0;  // counted by the writer
   int syncs = 0;
   std::function<void(const char* what, int n)> atStep;
@@ -38,6 +40,8 @@ struct FaultPlan {
 enum class Placement {
   Replace,    // rename over the existing file
   CreateNew,  // appear under the name only if nothing holds it yet (Error 3204 otherwise)
+  ReplaceFile,  // as Replace, but a symbolic link or a folder at the name is refused (3204),
+                // so that nothing is ever written through a link planted there
 };
 
 class DurableFile {
@@ -75,6 +79,10 @@ class DurableFile {
 
 // The mode a new file gets from the process's umask, as open() would give it.
 mode_t newFileMode();
+
+// SIGXFSZ ignored for the whole process (a handler the program set is kept): a write beyond
+// the file-size limit then fails with EFBIG and takes the ordinary error path.
+void ignoreFileSizeLimitSignal();
 
 // Removes the temporary files a writer of `target` left when it died before its placement.
 // Call it only while holding the base's lock, so that no live writer owns them.

@@ -58,7 +58,7 @@ std::unique_ptr<PageStore> PageStore::open(const std::string& path, FaultPlan* f
   if (!fs::is_directory(folder, ec))
     throw Error(kPathNotFound, "Le dossier de la base " + guillemets(path) + " n'existe pas.", named);
   if (fs::is_directory(given, ec))
-    throw Error(kInvalidFileName, guillemets(path) + " est un dossier, pas une base.", named);
+    throw FileFault(kInvalidFileName, guillemets(path) + " est un dossier, pas une base.", Cause::InTheWay, named);
   if (!fs::exists(given, ec))
     throw Error(kFileNotFound, "La base " + guillemets(path) + " est introuvable.", named);
   requireRegularFile(path, s->baseName_);
@@ -74,18 +74,18 @@ std::unique_ptr<PageStore> PageStore::open(const std::string& path, FaultPlan* f
   const std::string dir = fs::path(s->path_).parent_path().string();
   struct stat dst {};
   if ((st.st_mode & 0222) == 0 || ::access(s->path_.c_str(), W_OK) != 0)
-    throw Error(kCannotOpen, "La base " + guillemets(s->baseName_) + " est en lecture seule : elle n'a pas été modifiée.",
-                named);
+    throw FileFault(kCannotOpen, "La base " + guillemets(s->baseName_) + " est en lecture seule : elle n'a pas été modifiée.",
+                    Cause::ReadOnly, named);
   if (::stat(dir.c_str(), &dst) != 0 || (dst.st_mode & 0222) == 0 || ::access(dir.c_str(), W_OK | X_OK) != 0)
-    throw Error(kCannotOpen, "Le dossier de la base " + guillemets(s->baseName_) +
-                                 " est en lecture seule : la base n'a pas été modifiée.", named);
+    throw FileFault(kCannotOpen, "Le dossier de la base " + guillemets(s->baseName_) +
+                                     " est en lecture seule : la base n'a pas été modifiée.", Cause::ReadOnly, named);
   // The rename of a commit gives the base a new inode: its other names would keep the old
   // content, and the school would have two bases where it had one.
   if (st.st_nlink > 1)
-    throw Error(kCannotOpen, "La base " + guillemets(s->baseName_) + " a plusieurs noms (liens physiques) : " +
-                                 "Quillon n'y écrit pas, pour ne pas la séparer en deux bases différentes. "
-                                 "Faites-en une copie sous un seul nom, puis ajoutez les fiches à cette copie.",
-                named);
+    throw FileFault(kCannotOpen, "La base " + guillemets(s->baseName_) + " a plusieurs noms (liens physiques) : " +
+                                     "Quillon n'y écrit pas, pour ne pas la séparer en deux bases différentes. "
+                                     "Faites-en une copie sous un seul nom, puis ajoutez les fiches à cette copie.",
+                    Cause::HardLink, named);
 
   s->lock_ = std::make_unique<BaseLock>(s->path_, s->baseName_);
   s->readBase();
