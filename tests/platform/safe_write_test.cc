@@ -75,7 +75,9 @@ TEST(SafeWrite, AFaultAtAnyStepLeavesTheOldFileAndSaysWhy) {
     testsupport::TempDir dir;
     put(dir.path() / "fiche.odt", "ancien contenu");
     Faults f;
-    f.plan = {c.failWrite, c.failSync, c.error};
+    f.plan.failWrite = c.failWrite;
+    f.plan.failSync = c.failSync;
+    f.plan.error = c.error;
     const platform::Written w = platform::writeWholeFile(q(dir.path() / "fiche.odt"), kNew, platform::IfPresent::Replace);
     EXPECT_EQ(w.state, platform::Written::Failed);
     EXPECT_THAT(w.reason.toStdString(), ::testing::HasSubstr(c.reason));

@@ -162,7 +162,7 @@ TEST(PupilFolders, ExistingDocumentsAreKeptAndCounted) {
   EXPECT_EQ(run.outcome.keptDocuments, 2);  // " C" twice is one document made, none kept
   EXPECT_EQ(pupils::finalMessage(run.outcome),
             QStringLiteral("Création réussie\n2 documents existaient déjà : ils ont été gardés tels quels."));
-  EXPECT_EQ(pupils::finalMessage({false, 1}),
+  EXPECT_EQ(pupils::finalMessage({false, 1, {}}),
             QStringLiteral("Création réussie\n1 document existait déjà : il a été gardé tel quel."));
 }
 
