@@ -115,6 +115,8 @@ Written writeFileSet(const std::vector<PlannedFile>& files) {
   if (files.empty()) return {Written::Done, {}};
   for (const PlannedFile& f : files)
     if (const auto refused = refusedTarget(f.path)) return failed(*refused);
+  std::error_code ec;
+  if (!fs::is_directory(local(QFileInfo(files.front().path).path()), ec)) return failed(jet::Cause::Missing);
   try {
     // Held while the set is placed: a second writer of the same folder is refused (3045).
     const QString folder = QFileInfo(files.front().path).path();

@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,6 +85,25 @@ TEST(SafeWrite, AFaultAtAnyStepLeavesTheOldFileAndSaysWhy) {
     EXPECT_EQ(bytesOf(dir.path() / "fiche.odt"), "ancien contenu");
     EXPECT_THAT(entries(dir.path()), ElementsAre("fiche.odt"));  // no temporary file left
   }
+}
+
+// A real fault, not a played one: the process's file-size limit stops the write part-way, as a
+// full disk does (Qt 6.4's QSaveFile reported success there and left the file cut).
+TEST(SafeWrite, AFileSizeLimitStopsTheWriteAndLeavesTheOldFile) {
+  testsupport::TempDir dir;
+  put(dir.path() / "fiche.odt", "ancien contenu");
+  platform::ignoreFileSizeLimitSignal();
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = 10;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const platform::Written w = platform::writeWholeFile(q(dir.path() / "fiche.odt"), kNew, platform::IfPresent::Replace);
+  setrlimit(RLIMIT_FSIZE, &before);
+  EXPECT_EQ(w.state, platform::Written::Failed);
+  EXPECT_EQ(w.reason, QStringLiteral("le fichier dépasse la taille maximale permise"));
+  EXPECT_EQ(bytesOf(dir.path() / "fiche.odt"), "ancien contenu");
+  EXPECT_THAT(entries(dir.path()), ElementsAre("fiche.odt"));
 }
 
 // The process killed at each step (as by kill -9): the target is the old file or the whole new one.

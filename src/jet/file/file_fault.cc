@@ -47,11 +47,12 @@ bool makeFolder(const std::string& path, const std::string& subject) {
     throw FileFault(kFileExists, subject + " : un lien symbolique porte ce nom ; il n'a pas été suivi.", Cause::Link);
   std::error_code ec;
   if (fs::create_directory(p, ec)) return true;
-  const fs::file_type type = fs::symlink_status(p).type();
+  std::error_code statusEc;
+  const fs::file_type type = fs::symlink_status(p, statusEc).type();
   if (type == fs::file_type::directory) return false;
   if (type == fs::file_type::symlink)
     throw FileFault(kFileExists, subject + " : un lien symbolique porte ce nom ; il n'a pas été suivi.", Cause::Link);
-  if (type != fs::file_type::not_found)
+  if (type != fs::file_type::not_found && type != fs::file_type::none)
     throw FileFault(kFileExists, subject + " : un fichier porte déjà ce nom.", Cause::InTheWay);
   throw FileFault(kDiskIo, subject + " : création impossible.", ec ? causeOf(ec) : Cause::Unknown);
 }
