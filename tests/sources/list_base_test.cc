@@ -240,8 +240,10 @@ TEST_F(ListBaseTest, ANewBaseNeverGoesThroughALinkNorOverAHeldBase) {
     EXPECT_THAT(held.message.toStdString(), HasSubstr("(erreur 3045)"));
   }
   EXPECT_EQ(fileBytes(school / "classe.mdb"), before);
-  EXPECT_THAT(entries(school),
-              ElementsAre(".classe.mdb.quillon-nouvelle.mdb", "classe.mdb", "lien.mdb"));
+  // Nothing left beside it but the planted links, still links.
+  EXPECT_THAT(entries(school), ElementsAre("classe.mdb"));
+  EXPECT_TRUE(fs::is_symlink(school / "lien.mdb"));
+  EXPECT_TRUE(fs::is_symlink(school / ".classe.mdb.quillon-nouvelle.mdb"));
 }
 
 }  // namespace
