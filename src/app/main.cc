@@ -6,8 +6,11 @@
 #include "app/translations.h"
 #include "app/window_registry.h"
 #include "every_window.h"
+#include "platform/safe_write.h"
 
 int main(int argc, char** argv) {
+  // A file-size limit must give a message, not end the program in the middle of a write.
+  platform::ignoreFileSizeLimitSignal();
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillon"));
   // The standard dialogs and buttons in French, as on a French system.

@@ -2,9 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <vector>
 
+#include "platform/safe_write.h"
 #include "platform/services.h"
 #include "platform/wine_paths.h"
 
@@ -115,27 +115,9 @@ QByteArray fileText(const ExportJob& job, int file) {
   return out;
 }
 
-void reportFailure(const QString& what, const QStringList& written) {
-  QString text = what + QStringLiteral(" L'exportation est arrêtée.");
-  if (written.isEmpty()) {
-    text += QStringLiteral(" Aucun fichier n'a été écrit.");
-  } else {
-    QStringList names;
-    for (const QString& path : written) names << QFileInfo(path).fileName();
-    text += QStringLiteral(" Les fichiers déjà écrits sont conservés : %1.").arg(names.join(QStringLiteral(", ")));
-  }
-  platform::services().messageBox(text, {}, platform::Buttons::Ok, platform::Icon::Critical);
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-  // Whole or not at all: a file that fails half-way leaves no truncated copy behind.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+void reportFailure(const QString& what) {
+  platform::services().messageBox(what + QStringLiteral(" L'exportation est arrêtée. Aucun fichier n'a été écrit."), {},
+                                  platform::Buttons::Ok, platform::Icon::Critical);
 }
 
 }  // namespace
@@ -207,19 +189,24 @@ ExportResult exportFiles(const ExportJob& job) {
     if (job.selectStep) job.selectStep(step);
   };
   select(4);
+  const platform::Written folderMade = platform::makeFolder(folder);
+  if (folderMade.state == platform::Written::Failed) {
+    reportFailure(QStringLiteral("Le dossier « %1 » ne peut pas être créé, car %2.")
+                      .arg(QDir::toNativeSeparators(folder), folderMade.reason));
+    return result;
+  }
+  // The four files make one export: all are placed whole, or none, and the files of an earlier
+  // export stay as they were.
+  std::vector<platform::PlannedFile> files;
+  for (int file = 0; file < static_cast<int>(xmlFiles().size()); ++file) files.push_back({paths[file], fileText(job, file)});
+  const platform::Written set = platform::writeFileSet(files);
+  if (!set.done()) {
+    reportFailure(QStringLiteral("Les fichiers de l'exportation n'ont pas pu être écrits dans le dossier « %1 », car %2 ; "
+                                 "ceux d'une exportation précédente sont restés tels quels.")
+                      .arg(QDir::toNativeSeparators(folder), set.reason));
+    return result;
+  }
   for (int file = 0; file < static_cast<int>(xmlFiles().size()); ++file) {
-    if (file == kPupils && !QDir().mkpath(folder)) {
-      reportFailure(QStringLiteral("Le dossier « %1 » ne peut pas être créé.").arg(platform::dosPath(folder)),
-                    result.written);
-      return result;
-    }
-    const QByteArray text = fileText(job, file);
-    if (!writeFile(paths[file], text)) {
-      reportFailure(
-          QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(platform::dosPath(paths[file])),
-          result.written);
-      return result;
-    }
     result.written << paths[file];
     ui.messageBox(QString::fromUtf8(xmlFiles()[file].doneMessage));
     select(5 + file);

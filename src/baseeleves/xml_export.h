@@ -46,8 +46,9 @@ struct ExportResult {
 
 // The export: asks before replacing files of an earlier export, then writes the four files,
 // applying each file's rules to the values (which go back into DataGrid) and asking the user
-// for every value still empty; a message follows each file. When the folder or a file cannot
-// be written, a message names it and the export stops, keeping the files already written.
+// for every value still empty; then places the four files together (platform::writeFileSet)
+// and gives a message for each. When the folder or the files cannot be written, a message
+// says why and the export stops: none of the new files stays, and the old ones are as they were.
 ExportResult exportFiles(const ExportJob& job);
 
 }  // namespace baseeleves

@@ -534,9 +534,9 @@ void ListEditor::saveListFile() {
   QString reason;
   if (!writeListFile(savePath_, listFileText(currentList()), &reason)) {
     platform::services().messageBox(
-        QStringLiteral("Le fichier « %1 » n'a pas pu être enregistré : vérifiez que son dossier existe et que "
-                       "vous pouvez y écrire.")
-            .arg(platform::dosPath(savePath_)),
+        QStringLiteral("Le fichier « %1 » n'a pas pu être enregistré, car %2. S'il existait, il est resté tel "
+                       "qu'il était.")
+            .arg(platform::dosPath(savePath_), reason),
         {}, platform::Buttons::Ok, platform::Icon::Critical);
   }
 }

@@ -1,6 +1,6 @@
 #include "editor/list_output.h"
 
-#include <QSaveFile>
+#include "platform/safe_write.h"
 
 namespace editor {
 
@@ -45,7 +45,9 @@ QString clipboardText(const ListSource& source) {
   return build(source, QLatin1Char('\t'), QStringLiteral("\t"), QStringLiteral("\t"));
 }
 
-QByteArray toWindows1252(const QString& text) {
+QByteArray toWindows1252(const QString& given) {
+  // Composed first: "e" and a combining accent are one "é" of the code page, not "e?".
+  const QString text = given.normalized(QString::NormalizationForm_C);
   QByteArray out;
   out.reserve(text.size());
   for (qsizetype i = 0; i < text.size(); ++i) {
@@ -86,20 +88,9 @@ QString listFilePath(const QString& chosen, bool csv, bool rtf) {
 }
 
 bool writeListFile(const QString& path, const QString& text, QString* error) {
-  QSaveFile file(path);
-  // A replaced file is swapped in whole; where the folder refuses the swap file (a place one
-  // may write files in but not create them), write in place.
-  file.setDirectWriteFallback(true);
-  if (!file.open(QIODevice::WriteOnly)) {
-    if (error) *error = file.errorString();
-    return false;
-  }
-  file.write(toWindows1252(text));
-  if (!file.commit()) {
-    if (error) *error = file.errorString();
-    return false;
-  }
-  return true;
+  const platform::Written written = platform::writeWholeFile(path, toWindows1252(text), platform::IfPresent::Replace);
+  if (!written.done() && error) *error = written.reason;
+  return written.done();
 }
 
 }  // namespace editor

@@ -28,7 +28,7 @@ struct ListSource {
 QString listFileText(const ListSource& source);
 QString clipboardText(const ListSource& source);
 
-// Windows-1252 bytes of `text`; a character the code page lacks becomes '?'.
+// Windows-1252 bytes of `text` in composed form (NFC); a character the code page lacks becomes '?'.
 QByteArray toWindows1252(const QString& text);
 QString fromWindows1252(const QByteArray& bytes);
 
@@ -37,7 +37,8 @@ QString fromWindows1252(const QByteArray& bytes);
 QString listFilePath(const QString& chosen, bool csv, bool rtf);
 
 // Writes `text` in Windows-1252 at `path`, replacing any file there; the file is either
-// written whole or left as it was. False on failure, with the system's reason in `error`.
+// written whole or left as it was (platform::writeWholeFile; a link at `path` is refused).
+// False on failure, with the French reason in `error`.
 bool writeListFile(const QString& path, const QString& text, QString* error);
 
 }  // namespace editor

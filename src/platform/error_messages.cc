@@ -60,4 +60,56 @@ QString errorMessage(int errorNumber, const QString& baseName, const QString& ta
       .arg(tableName, dosPath(baseName), errorReasonWithNumber(errorNumber));
 }
 
+QString causeReason(jet::Cause cause) {
+  using jet::Cause;
+  switch (cause) {
+    case Cause::DiskFull: return QStringLiteral("le disque est plein");
+    case Cause::FileTooBig: return QStringLiteral("le fichier dépasse la taille maximale permise");
+    case Cause::NameTooLong: return QStringLiteral("le nom est trop long pour le système de fichiers");
+    case Cause::BadName: return QStringLiteral("le système de fichiers refuse ce nom");
+    case Cause::ReadOnly: return QStringLiteral("le dossier ou le fichier est en lecture seule (accès refusé)");
+    case Cause::InTheWay: return QStringLiteral("un fichier ou un dossier du même nom est déjà à cette place");
+    case Cause::Link: return QStringLiteral("un lien symbolique porte ce nom, et Quillon n'écrit jamais à travers un lien");
+    case Cause::InUse: return QStringLiteral("le fichier est utilisé par un autre programme");
+    case Cause::HardLink: return QStringLiteral("le fichier a plusieurs noms (liens physiques)");
+    case Cause::Missing: return QStringLiteral("le dossier est introuvable");
+    case Cause::Unknown: break;
+  }
+  return QStringLiteral("le disque a refusé l'écriture");
+}
+
+QString failureReason(const jet::Error& e) {
+  const jet::Cause cause = jet::causeOf(e);
+  if (cause != jet::Cause::Unknown) return causeReason(cause);
+  if (e.number() == jet::kDiskIo) return causeReason(cause);
+  if (e.number() == jet::kFileInUse) return QStringLiteral("le fichier est utilisé par un autre programme");
+  return errorReason(e.number());
+}
+
+QString failureReasonWithNumber(const jet::Error& e) {
+  return QStringLiteral("%1 (erreur %2)").arg(failureReason(e)).arg(e.number());
+}
+
+bool concernsTheFile(const jet::Error& e) {
+  if (jet::causeOf(e) != jet::Cause::Unknown) return true;
+  switch (e.number()) {
+    case jet::kFileNotFound: case jet::kNotValidPassword: case jet::kFileInUse: case jet::kCorrupt:
+    case jet::kCannotOpen: case jet::kPathNotFound: case jet::kInvalidFileName: case jet::kNotDatabase:
+    case jet::kFileExists: case jet::kDiskIo:
+      return true;
+    default:
+      return false;
+  }
+}
+
+QString clipValue(const QString& value) {
+  constexpr qsizetype kShown = 60;
+  if (value.size() <= kShown) return value;
+  qsizetype cut = kShown;
+  if (value[cut - 1].isHighSurrogate()) --cut;  // never half a character
+  return value.left(cut) + QChar(0x2026);
+}
+
+QString quoteValue(const QString& value) { return QStringLiteral("« %1 »").arg(clipValue(value)); }
+
 }  // namespace platform

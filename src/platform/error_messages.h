@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "jet/file/file_fault.h"
+
 namespace platform {
 
 // The reason, as a clause that completes a sentence ("… car le fichier est introuvable").
@@ -13,5 +15,23 @@ QString errorReasonWithNumber(int errorNumber);
 // A whole message for a base (and, when given, a table of it) that could not be opened or read:
 // "La base « C:\ECOLE.MDB » n'a pas pu être lue : le fichier est introuvable (erreur 3024)."
 QString errorMessage(int errorNumber, const QString& baseName, const QString& tableName = {});
+
+// Why a file or a base could not be made, written or replaced, as a clause: the system's cause
+// when the engine knows it (disk full, name too long, read-only, a file in the way, a link,
+// used by another program, hard links), else the reason of the error number. The one table
+// of these reasons for every window.
+QString failureReason(const jet::Error& e);
+QString causeReason(jet::Cause cause);
+// The same followed by the error number: "le disque est plein (erreur 3043)".
+QString failureReasonWithNumber(const jet::Error& e);
+// True when the error concerns the file as a whole (its place, its rights, its lock), not the
+// record being written: a message then blames no record.
+bool concernsTheFile(const jet::Error& e);
+
+// A value quoted in a message: between « », cut after its first 60 characters ("…" added),
+// so that a huge value neither hides the message nor slows its box down.
+QString quoteValue(const QString& value);
+// The same without the « »: its first 60 characters, "…" added when cut.
+QString clipValue(const QString& value);
 
 }  // namespace platform

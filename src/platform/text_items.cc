@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <filesystem>
 
 namespace platform {
 
@@ -33,6 +34,13 @@ bool isLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
 
 QString decodeTextFile(const QByteArray& bytes) {
   QByteArrayView body(bytes);
+  // "Texte Unicode" of Windows: UTF-16 behind its byte-order mark, in either order.
+  const bool littleEndian = body.startsWith("\xFF\xFE");
+  if (littleEndian || body.startsWith("\xFE\xFF")) {
+    QStringDecoder utf16(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                         QStringDecoder::Flag::Stateless);
+    return utf16.decode(body.sliced(2));
+  }
   const bool bom = body.startsWith("\xEF\xBB\xBF");
   if (bom) body = body.sliced(3);
   bool ascii = true;
@@ -49,16 +57,31 @@ QString decodeTextFile(const QByteArray& bytes) {
 }
 
 TextItemReader::TextItemReader(const QString& path) {
+  namespace fs = std::filesystem;
   QFileInfo info(path);
   if (path.isEmpty() || !info.exists())
-    throw FileError(QStringLiteral("Le fichier « %1 » est introuvable.").arg(dosPath(path)));
+    throw FileError(QStringLiteral("Le fichier « %1 » est introuvable.").arg(path));
+  // Checked before any open: a FIFO would block the program, a device would never end.
+  std::error_code ec;
+  const fs::file_status status = fs::status(fs::path(path.toStdU16String()), ec);
+  if (!ec && status.type() != fs::file_type::regular && status.type() != fs::file_type::directory)
+    throw FileError(QStringLiteral("« %1 » n'est pas un fichier ordinaire (tube, périphérique…) : il ne peut pas "
+                                   "servir de liste.")
+                        .arg(path));
+  if (info.isFile() && info.size() > kLargestTextFile)
+    throw FileError(QStringLiteral("Le fichier « %1 » fait plus de %2 Mo : c'est bien plus qu'une liste ne peut "
+                                   "contenir, il n'est pas lu.")
+                        .arg(path)
+                        .arg(kLargestTextFile / (1024 * 1024)));
   QFile file(path);
   if (info.isDir() || !file.open(QIODevice::ReadOnly))
-    throw FileError(QStringLiteral("Le fichier « %1 » ne peut pas être lu.").arg(dosPath(path)));
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError)
-    throw FileError(QStringLiteral("Le fichier « %1 » ne peut pas être lu.").arg(dosPath(path)));
+    throw FileError(QStringLiteral("Le fichier « %1 » ne peut pas être lu.").arg(path));
+  // At most one byte past the limit: a file that grows while it is read is not followed.
+  QByteArray bytes = file.read(kLargestTextFile + 1);
+  if (file.error() != QFileDevice::NoError || bytes.size() > kLargestTextFile)
+    throw FileError(QStringLiteral("Le fichier « %1 » ne peut pas être lu.").arg(path));
   text_ = decodeTextFile(bytes);
+  bytes = QByteArray();
 
   for (qsizetype i = 0; i < text_.size(); ++i) {
     if (text_[i] == u'\n' || (text_[i] == u'\r' && (i + 1 == text_.size() || text_[i + 1] != u'\n'))) ++lines_;
@@ -70,6 +93,19 @@ bool TextItemReader::atEnd() const { return pos_ >= text_.size() && !afterComma_
 
 int TextItemReader::lineCount() const { return lines_; }
 
+qsizetype TextItemReader::lineEndFrom(qsizetype from) const {
+  while (from < text_.size() && !isLineEnd(text_[from])) ++from;
+  return from;
+}
+
+void TextItemReader::countLinesTo(qsizetype pos) {
+  const qsizetype n = text_.size();
+  for (; countedTo_ < pos; ++countedTo_) {
+    const QChar c = text_[countedTo_];
+    if (c == u'\n' || (c == u'\r' && (countedTo_ + 1 == n || text_[countedTo_ + 1] != u'\n'))) ++line_;
+  }
+}
+
 QString TextItemReader::readTextItem() {
   const qsizetype n = text_.size();
   afterComma_ = false;
@@ -78,11 +114,29 @@ QString TextItemReader::readTextItem() {
   QString item;
   bool quoted = false;
   if (pos_ < n && text_[pos_] == u'"') {
-    qsizetype close = text_.indexOf(u'"', pos_ + 1);
-    qsizetype lineEnd = pos_ + 1;
-    while (lineEnd < n && !isLineEnd(text_[lineEnd])) ++lineEnd;
-    // A quote never closed keeps to its own line rather than swallowing the rest of the file.
-    if (close < 0) close = lineEnd;
+    // Each search for a closing quote stops at the quote it finds, and a search that finds
+    // none is remembered: the whole file is read in one pass, however many quotes it holds.
+    qsizetype close = -1;
+    if (noQuoteFrom_ < 0 || pos_ + 1 < noQuoteFrom_) {
+      close = text_.indexOf(u'"', pos_ + 1);
+      if (close < 0) noQuoteFrom_ = pos_ + 1;
+    }
+    if (close < 0) {
+      close = lineEndFrom(pos_ + 1);
+    } else {
+      countLinesTo(pos_);
+      const int first = line_;
+      countLinesTo(close);
+      if (line_ > first) {
+        constexpr int kNotesShown = 20;
+        if (notes_.size() < kNotesShown)
+          notes_ << QStringLiteral("guillemet non fermé ouvert ligne %1 : les lignes %1 à %2 forment un seul élément")
+                        .arg(first)
+                        .arg(line_);
+        else if (notes_.size() == kNotesShown)
+          notes_ << QStringLiteral("(et d'autres guillemets non fermés plus loin)");
+      }
+    }
     item = text_.mid(pos_ + 1, close - pos_ - 1);
     pos_ = close < n && text_[close] == u'"' ? close + 1 : close;
     quoted = true;

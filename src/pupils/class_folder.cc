@@ -1,34 +1,52 @@
 #include "pupils/class_folder.h"
 
+#include <QFile>
+
 namespace pupils {
 
-ClassOutcome makeClassFolder(const QString& classFolder, const QStringList& labels, const Tell& tell) {
-  switch (makeFolder(classFolder)) {
-    case Made::Created:
-      break;
-    case Made::Existed:
-      return ClassOutcome::FolderExisted;
-    case Made::Failed:
-      tell(stoppedMessage(classFolder));
-      return ClassOutcome::Stopped;
+ClassResult makeClassFolder(const QString& classFolder, const QStringList& labels, const Tell& tell) {
+  ClassResult result;
+  const platform::Written folder = platform::makeFolder(classFolder);
+  if (folder.state == platform::Written::Existed) {
+    result.outcome = ClassOutcome::FolderExisted;
+    return result;
+  }
+  if (folder.state == platform::Written::Failed) {
+    tell(stoppedMessage(classFolder, folder.reason));
+    return result;
   }
   static const QString kSuffixes[] = {QString(), QStringLiteral("_Detail"), QStringLiteral("_Exos")};
+  NameClaims claims;
   for (const QString& label : labels) {
     const QString name = safeName(label);
     if (!usableName(name)) {
       tell(refusedNameMessage(label));
       continue;
     }
+    if (const QString earlier = claims.claim(name, label); !earlier.isEmpty()) {
+      result.skipped << skippedLine(label, sameNameReason(earlier));
+      continue;
+    }
+    QStringList made;
     for (const QString& suffix : kSuffixes) {
       const QString path = childPath(classFolder, name + suffix + QStringLiteral(".txt"));
       // Two pupils of one label meet the documents of the first, already as they should be.
-      if (makeEmptyDocument(path) == Made::Failed) {
-        tell(stoppedMessage(path));
-        return ClassOutcome::Stopped;
+      const platform::Written doc = makeEmptyDocument(path);
+      if (doc.state == platform::Written::Done) made << path;
+      if (doc.state == platform::Written::Failed) {
+        // The pupil's documents come as three or not at all.
+        for (const QString& m : made) QFile::remove(m);
+        result.skipped << skippedLine(label, doc.reason);
+        break;
       }
     }
   }
-  return ClassOutcome::Created;
+  result.outcome = ClassOutcome::Created;
+  return result;
+}
+
+QString classFinalMessage(const ClassResult& result) {
+  return result.skipped.isEmpty() ? QString::fromUtf8(kClassCreated) : skippedMessage(result.skipped);
 }
 
 }  // namespace pupils

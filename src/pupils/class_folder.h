@@ -14,9 +14,19 @@ inline constexpr const char* kClassCreated = "Le dossier  est créé il contient
 
 enum class ClassOutcome { Created, FolderExisted, Stopped };
 
+struct ClassResult {
+  ClassOutcome outcome = ClassOutcome::Stopped;
+  QStringList skipped;  // one line per pupil skipped, with the reason (skippedLine())
+};
+
 // Creates `classFolder` and the documents of the ticked `labels`, in list order. A folder
 // already there is left untouched and nothing is written (FolderExisted, nothing told). A
-// refused name or the item on which the creation stopped is told at once.
-ClassOutcome makeClassFolder(const QString& classFolder, const QStringList& labels, const Tell& tell);
+// refused name, or the class folder that could not be made, is told at once. A pupil whose
+// documents cannot all be made is skipped, none of its documents left, and the others are
+// made.
+ClassResult makeClassFolder(const QString& classFolder, const QStringList& labels, const Tell& tell);
+
+// The message at the end: kClassCreated, or the pupils skipped and why.
+QString classFinalMessage(const ClassResult& result);
 
 }  // namespace pupils

@@ -1,8 +1,10 @@
 #include "pupils/duplication.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QSet>
+
+#include "platform/safe_write.h"
 
 #include "pupils/item_names.h"
 #include "platform/wine_paths.h"
@@ -29,14 +31,17 @@ DuplicationPlan planCopies(const QString& source, const QString& destination, co
   }
   const QString extension = splitFileName(source.section(QLatin1Char('/'), -1)).extension;
   QSet<QString> seen;
+  NameClaims claims;
   plan.targets.reserve(labels.size());
   for (const QString& label : labels) {
     const QString shown = safeName(prefix + QLatin1Char('_') + label);
     const QString path = childPath(destination, shown + safeName(extension));
-    plan.targets.push_back({shown, path});
+    const QString earlier = claims.claim(path, label);
+    plan.targets.push_back({shown, path, label, earlier.isEmpty() ? QString() : sameNameReason(earlier)});
     if (!seen.contains(path)) {
       seen.insert(path);
-      if (QFile::exists(path)) ++plan.existing;
+      // A link is never replaced: it is refused at its turn, so it asks no question.
+      if (QFileInfo(path).isFile() && !platform::isLink(path)) ++plan.existing;
     }
   }
   return plan;
@@ -48,21 +53,29 @@ DuplicationOutcome copyForPupils(const DuplicationPlan& plan, bool replaceExisti
     outcome.error = plan.error;
     return outcome;
   }
-  const QByteArray& bytes = plan.bytes;
   QSet<QString> madeHere;
+  QStringList skipped;
   for (const CopyTarget& target : plan.targets) {
-    if (!madeHere.contains(target.path) && !replaceExisting && QFile::exists(target.path)) continue;
-    QSaveFile copy(target.path);
-    // Written whole or not at all: a failed copy leaves what was there.
-    copy.setDirectWriteFallback(false);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit()) {
-      outcome.error = QStringLiteral("La copie « %1 » n'a pas pu être écrite : la duplication s'arrête là.")
-                          .arg(platform::dosPath(target.path));
-      return outcome;
+    if (!target.skip.isEmpty()) {
+      skipped << skippedLine(target.label, target.skip);
+      continue;
     }
+    const bool replace = replaceExisting || madeHere.contains(target.path);
+    const platform::Written copy =
+        platform::writeWholeFile(target.path, plan.bytes, replace ? platform::IfPresent::Replace : platform::IfPresent::Keep);
+    if (copy.state == platform::Written::Failed) {
+      skipped << skippedLine(target.label, copy.reason);
+      continue;
+    }
+    if (copy.state == platform::Written::Existed) continue;
     madeHere.insert(target.path);
     outcome.made << target.shown;
   }
+  if (!skipped.isEmpty())
+    outcome.error = QStringLiteral("%1 copie(s) faite(s). Aucune copie n'a été faite pour ces élèves (un fichier qui "
+                                   "était là est resté tel quel) :\n%2")
+                        .arg(outcome.made.size())
+                        .arg(skipped.join(u'\n'));
   return outcome;
 }
 

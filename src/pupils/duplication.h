@@ -21,6 +21,8 @@ NameParts splitFileName(const QString& fileName);
 struct CopyTarget {
   QString shown;  // the line of the list of copies made: prefix, "_", the label
   QString path;   // where the copy goes
+  QString label;  // the pupil's label
+  QString skip;   // why this copy is not made (its name is another pupil's); empty if it is
 };
 
 struct DuplicationPlan {
@@ -28,7 +30,7 @@ struct DuplicationPlan {
   QByteArray bytes;                 // its content, read once
   QString error;                    // why it cannot be read; empty when it was read
   std::vector<CopyTarget> targets;  // one per ticked pupil, in list order
-  int existing = 0;                 // distinct targets already present before the copies
+  int existing = 0;                 // distinct regular files already present before the copies
 };
 
 // Reads the source and names the copies to make into `destination` for the ticked `labels`.
@@ -39,13 +41,14 @@ DuplicationPlan planCopies(const QString& source, const QString& destination, co
 
 struct DuplicationOutcome {
   QStringList made;  // the lines for the list of copies, one per copy written
-  QString error;     // the French message of the failure that stopped the copies; empty if none
+  QString error;     // the French message naming the copies not made and why; empty if none
 };
 
 // Writes each copy whole (nothing when the source could not be read). A file present before the copies
 // started is replaced only when `replaceExisting`, else left as it is; a copy made earlier in
-// the same run (two pupils of one label) is simply written again. Stops at the first copy
-// that cannot be written.
+// the same run (two pupils of one label) is simply written again. A copy that cannot be
+// written (a name too long, a link planted at its name, a full disk) is that pupil's: the
+// old file stays as it was, the others are made, and `error` lists who was skipped and why.
 DuplicationOutcome copyForPupils(const DuplicationPlan& plan, bool replaceExisting);
 
 // The question asked once before replacing `count` files that are already there.

@@ -98,8 +98,11 @@ void fichier_dossier::createItems() {
     ui.messageBox(QStringLiteral("Choisissez d'abord le dossier de destination : rien n'a été créé."));
     return;
   }
-  const FolderRequest request{childPath(Dir1->Path(), Text1->text()), mode, extension, picker->tickedLabels()};
-  const FolderOutcome outcome = makePupilItems(request, [&ui](const QString& text) { ui.messageBox(text); });
+  const Tell tell = [&ui](const QString& text) { ui.messageBox(text); };
+  const QString group = typedFolderName(Text1->text(), tell);
+  if (group.isEmpty()) return;
+  const FolderRequest request{childPath(Dir1->Path(), group), mode, extension, picker->tickedLabels()};
+  const FolderOutcome outcome = makePupilItems(request, tell);
   // The folders just made show in the folder list, stopped or not.
   Dir1->Refresh();
   if (!outcome.stopped) ui.messageBox(finalMessage(outcome));

@@ -1,11 +1,12 @@
 #include "pupils/group_files.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <algorithm>
 
 #include "editor/list_output.h"
+#include "platform/safe_write.h"
 #include "platform/wine_paths.h"
 #include "pupils/item_names.h"
 
@@ -17,12 +18,6 @@ QByteArray nameRecord(const QString& label) {
   QByteArray record = editor::toWindows1252(label).left(kNameRecordSize);
   record.append(kNameRecordSize - record.size(), ' ');
   return record;
-}
-
-bool writeWhole(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  file.setDirectWriteFallback(false);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 }  // namespace
@@ -61,10 +56,13 @@ bool groupFilesExist(const GroupFiles& files) {
 }
 
 QString writeGroupFiles(const GroupFiles& files, const QStringList& labels, const QString& groupName) {
-  const QString failed = QStringLiteral("Le fichier « %1 » n'a pas pu être écrit : le groupe n'est pas créé.");
-  if (!writeWhole(files.names, namesFileBytes(labels))) return failed.arg(platform::dosPath(files.names));
-  if (!writeWhole(files.parameters, parameterFileBytes(groupName))) return failed.arg(platform::dosPath(files.parameters));
-  return {};
+  // The two files make one group: both are placed whole, or neither changes.
+  const platform::Written set =
+      platform::writeFileSet({{files.names, namesFileBytes(labels)}, {files.parameters, parameterFileBytes(groupName)}});
+  if (set.done()) return {};
+  return QStringLiteral("Les fichiers « %1 » et « %2 » n'ont pas pu être écrits, car %3 : le groupe n'est pas créé, "
+                        "et aucun fichier du groupe n'a été modifié.")
+      .arg(QFileInfo(files.names).fileName(), QFileInfo(files.parameters).fileName(), set.reason);
 }
 
 QString replaceGroupQuestion(const QString& stem) {

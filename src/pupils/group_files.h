@@ -33,8 +33,8 @@ GroupFiles groupFiles(const QString& folder, const QString& stem);
 // True when the .dat or the .par is already there.
 bool groupFilesExist(const GroupFiles& files);
 
-// Writes both files whole; an empty text, or the French message naming the file that could
-// not be written.
+// Writes both files whole, and both or neither: an empty text, or the French message naming
+// the files and the reason.
 QString writeGroupFiles(const GroupFiles& files, const QStringList& labels, const QString& groupName);
 
 inline constexpr const char* kGroupCreated = "Le groupe d'élèves  est créé  dans 1000 mots  ";

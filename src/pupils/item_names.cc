@@ -1,10 +1,7 @@
 #include "pupils/item_names.h"
-#include "platform/wine_paths.h"
 
-#include <QFile>
-#include <cerrno>
-#include <filesystem>
-#include <system_error>
+#include "platform/error_messages.h"
+#include "platform/wine_paths.h"
 
 namespace pupils {
 
@@ -22,7 +19,7 @@ bool refusedInNames(QChar c) {
 }  // namespace
 
 QString safeName(const QString& name) {
-  QString safe = name;
+  QString safe = name.normalized(QString::NormalizationForm_C);
   for (QChar& c : safe) {
     if (refusedInNames(c)) c = QLatin1Char('_');
   }
@@ -38,15 +35,35 @@ QString refusedNameMessage(const QString& label) {
   const QString shown = label.trimmed();
   if (shown.isEmpty())
     return QStringLiteral("Un élève coché n'a pas de nom : rien n'est créé pour lui.");
-  return QStringLiteral("Le nom de l'élève « %1 » ne peut pas servir de nom de dossier ou de fichier : "
+  return QStringLiteral("Le nom de l'élève %1 ne peut pas servir de nom de dossier ou de fichier : "
                         "rien n'est créé pour lui.")
-      .arg(shown);
+      .arg(platform::quoteValue(shown));
 }
 
-QString stoppedMessage(const QString& path) {
-  return QStringLiteral("La création s'est arrêtée : « %1 » n'a pas pu être créé.\n"
+QString typedFolderName(const QString& typed, const Tell& tell) {
+  const QString name = safeName(typed);
+  if (usableName(name)) return name;
+  tell(QStringLiteral("Le nom %1 ne peut pas servir de nom de dossier : rien n'a été créé.")
+           .arg(platform::quoteValue(typed)));
+  return {};
+}
+
+QString stoppedMessage(const QString& path, const QString& reason) {
+  return QStringLiteral("La création s'est arrêtée : « %1 » n'a pas pu être créé, car %2.\n"
                         "Ce qui a été créé avant reste en place.")
-      .arg(platform::dosPath(path));
+      .arg(platform::dosPath(path), reason);
+}
+
+QString skippedLine(const QString& label, const QString& reason) {
+  return QStringLiteral("%1 : %2").arg(platform::quoteValue(label.trimmed()), reason);
+}
+
+QString skippedMessage(const QStringList& skippedLines) {
+  const QString head = skippedLines.size() == 1
+                           ? QStringLiteral("Création terminée, sauf pour 1 élève, pour qui rien n'a été créé :")
+                           : QStringLiteral("Création terminée, sauf pour %1 élèves, pour qui rien n'a été créé :")
+                                 .arg(skippedLines.size());
+  return head + u'\n' + skippedLines.join(u'\n');
 }
 
 QString childPath(const QString& folder, const QString& name) {
@@ -54,25 +71,22 @@ QString childPath(const QString& folder, const QString& name) {
   return folder + QLatin1Char('/') + name;
 }
 
-Made makeFolder(const QString& path) {
-  std::error_code error;
-  if (std::filesystem::create_directory(path.toStdU16String(), error)) return Made::Created;
-  return !error || error == std::errc::file_exists ? Made::Existed : Made::Failed;
+QString NameClaims::claim(const QString& name, const QString& label) {
+  const auto it = owners_.constFind(name);
+  if (it == owners_.constEnd()) {
+    owners_.insert(name, label);
+    return {};
+  }
+  return *it == label ? QString() : *it;
 }
 
-Made makeEmptyDocument(const QString& path) {
-  QFile file(path);
-  // NewOnly: created here or not at all, so a pupil's existing work is never truncated.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-    return QFile::exists(path) ? Made::Existed : Made::Failed;
-  }
-  if (file.write(kEmptyDocument) != kEmptyDocument.size() || !file.flush()) {
-    file.close();
-    file.remove();
-    return Made::Failed;
-  }
-  file.close();
-  return Made::Created;
+QString sameNameReason(const QString& earlierLabel) {
+  return QStringLiteral("son nom de fichier est déjà celui de l'élève %1").arg(platform::quoteValue(earlierLabel.trimmed()));
+}
+
+platform::Written makeEmptyDocument(const QString& path) {
+  // Keep: a pupil's existing work is never replaced.
+  return platform::writeWholeFile(path, kEmptyDocument, platform::IfPresent::Keep);
 }
 
 }  // namespace pupils

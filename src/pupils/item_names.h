@@ -4,12 +4,21 @@
 // or a ".." would put the item outside the chosen folder, and a ":" or a control character
 // would fail on one system or another. Each such character becomes "_"; a name that is still
 // no name ("", ".", "..", blanks) is refused. The leading blank of a label from the list
-// stays: it is part of the names the schools already have.
+// stays: it is part of the names the schools already have. Names are in Unicode's composed
+// form (NFC), so that "Zoé" typed on one system and on another is one name.
+//
+// One pupil's failure is that pupil's: an item the file system refuses (a name too long, a
+// link or a file in the way) skips that pupil, removes what was made for it, and the others
+// are made; the final message lists who was skipped and why.
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
+
+#include "platform/safe_write.h"
 
 namespace pupils {
 
@@ -19,25 +28,40 @@ using Tell = std::function<void(const QString&)>;
 // A document made empty holds one empty line.
 inline const QByteArray kEmptyDocument = QByteArrayLiteral("\r\n");
 
-// `name` with each of / \ : * ? " < > | and each control character replaced by "_".
+// `name` in NFC, with each of / \ : * ? " < > | and each control character replaced by "_".
 QString safeName(const QString& name);
 // False for a name that names no item of its own: empty, blanks only, "." or "..".
 bool usableName(const QString& name);
 
 // "Le nom de l'élève « DUPONT Jean » ne peut pas servir de nom ..." for a refused label.
 QString refusedNameMessage(const QString& label);
-// The message of a creation that stopped on `path`: what was made before it stays.
-QString stoppedMessage(const QString& path);
+// The name the user typed for a group or class folder, made safe; empty (after telling why)
+// when it names no folder.
+QString typedFolderName(const QString& typed, const Tell& tell);
+// The message of a creation that stopped on `path` for `reason`: what was made before it stays.
+QString stoppedMessage(const QString& path, const QString& reason);
+// One line of the final list of pupils skipped: « label » : reason.
+QString skippedLine(const QString& label, const QString& reason);
+// The final message when pupils were skipped, in place of the success message.
+QString skippedMessage(const QStringList& skippedLines);
 
 // `folder` joined with one more name.
 QString childPath(const QString& folder, const QString& name);
 
-enum class Made { Created, Existed, Failed };
+// The names given out in one run: a second pupil whose different label gives the same name as
+// an earlier one is not merged with it silently.
+class NameClaims {
+ public:
+  // Empty when `name` is free or was claimed by the same label; else the earlier label.
+  QString claim(const QString& name, const QString& label);
 
-// Creates the folder `path` (its parent must exist). Existed when a folder or a file of that
-// name is already there, as the system reports both alike.
-Made makeFolder(const QString& path);
-// Creates the empty document `path`. A file already there is left untouched: Existed.
-Made makeEmptyDocument(const QString& path);
+ private:
+  QHash<QString, QString> owners_;
+};
+// The reason a pupil is skipped when its name is already another pupil's.
+QString sameNameReason(const QString& earlierLabel);
+
+// Creates the empty document `path`; a file already there is left untouched (Existed).
+platform::Written makeEmptyDocument(const QString& path);
 
 }  // namespace pupils

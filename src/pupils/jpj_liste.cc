@@ -53,12 +53,14 @@ void jpj_liste::createClass() {
     ui.messageBox(QStringLiteral("Choisissez d'abord le dossier de destination."));
     return;
   }
-  const ClassOutcome outcome = makeClassFolder(childPath(Dir1->Path(), Text1->text()), picker->tickedLabels(),
-                                               [&ui](const QString& text) { ui.messageBox(text); });
+  const Tell tell = [&ui](const QString& text) { ui.messageBox(text); };
+  const QString name = typedFolderName(Text1->text(), tell);
+  if (name.isEmpty()) return;
+  const ClassResult result = makeClassFolder(childPath(Dir1->Path(), name), picker->tickedLabels(), tell);
   // The class folder just made shows in the folder list.
   Dir1->Refresh();
-  if (outcome == ClassOutcome::FolderExisted) ui.messageBox(QString::fromUtf8(kClassFolderExists));
-  if (outcome == ClassOutcome::Created) ui.messageBox(QString::fromUtf8(kClassCreated));
+  if (result.outcome == ClassOutcome::FolderExisted) ui.messageBox(QString::fromUtf8(kClassFolderExists));
+  if (result.outcome == ClassOutcome::Created) ui.messageBox(classFinalMessage(result));
 }
 
 }  // namespace pupils

@@ -1,5 +1,6 @@
 #include "pupils/pupil_folders.h"
 
+#include <QDir>
 #include <QSet>
 
 namespace pupils {
@@ -10,47 +11,26 @@ class ItemMaker {
  public:
   ItemMaker(const Tell& tell, FolderOutcome& outcome) : tell_(tell), outcome_(outcome) {}
 
-  // False when the creation is to stop.
-  bool folder(const QString& path, bool* existed = nullptr) {
-    switch (makeFolder(path)) {
-      case Made::Created:
-        if (existed) *existed = false;
-        return true;
-      case Made::Existed:
-        tell_(QString::fromUtf8(kFolderExists));
-        if (existed) *existed = true;
-        return true;
-      case Made::Failed:
-        return stop(path);
-    }
-    return true;
+  // The reason it could not be made; empty when made or already there.
+  QString folder(const QString& path, bool* existed = nullptr) {
+    const platform::Written made = platform::makeFolder(path);
+    if (made.state == platform::Written::Existed) tell_(QString::fromUtf8(kFolderExists));
+    if (existed) *existed = made.state == platform::Written::Existed;
+    return made.reason;
   }
 
-  bool document(const QString& path) {
-    switch (makeEmptyDocument(path)) {
-      case Made::Created:
-        madeHere_.insert(path);
-        return true;
-      case Made::Existed:
-        // A second pupil of the same label finds the document of the first, or the same kept one.
-        if (!madeHere_.contains(path) && !kept_.contains(path)) {
-          kept_.insert(path);
-          ++outcome_.keptDocuments;
-        }
-        return true;
-      case Made::Failed:
-        return stop(path);
+  QString document(const QString& path) {
+    const platform::Written made = makeEmptyDocument(path);
+    if (made.state == platform::Written::Done) madeHere_.insert(path);
+    // A second pupil of the same label finds the document of the first, or the same kept one.
+    if (made.state == platform::Written::Existed && !madeHere_.contains(path) && !kept_.contains(path)) {
+      kept_.insert(path);
+      ++outcome_.keptDocuments;
     }
-    return true;
+    return made.reason;
   }
 
  private:
-  bool stop(const QString& path) {
-    outcome_.stopped = true;
-    tell_(stoppedMessage(path));
-    return false;
-  }
-
   const Tell& tell_;
   FolderOutcome& outcome_;
   QSet<QString> madeHere_;
@@ -62,38 +42,53 @@ class ItemMaker {
 FolderOutcome makePupilItems(const FolderRequest& request, const Tell& tell) {
   FolderOutcome outcome;
   ItemMaker make(tell, outcome);
-  if (!make.folder(request.groupFolder)) return outcome;
+  if (const QString why = make.folder(request.groupFolder); !why.isEmpty()) {
+    outcome.stopped = true;
+    tell(stoppedMessage(request.groupFolder, why));
+    return outcome;
+  }
   if (request.mode == ItemMode::None) return outcome;
+  NameClaims claims;
   for (const QString& label : request.labels) {
     const QString name = safeName(label);
     if (!usableName(name)) {
       tell(refusedNameMessage(label));
       continue;
     }
+    if (const QString earlier = claims.claim(name, label); !earlier.isEmpty()) {
+      outcome.skipped << skippedLine(label, sameNameReason(earlier));
+      continue;
+    }
     const QString path = childPath(request.groupFolder, name);
+    QString why;
     switch (request.mode) {
       case ItemMode::None:
         break;
       case ItemMode::Folder:
-        if (!make.folder(path)) return outcome;
+        why = make.folder(path);
         break;
       case ItemMode::Document:
-        if (!make.document(path + request.extension)) return outcome;
+        why = make.document(path + request.extension);
         break;
       case ItemMode::DocumentInFolder: {
         bool existed = false;
-        if (!make.folder(path, &existed)) return outcome;
+        why = make.folder(path, &existed);
         // An existing pupil folder is left as it is, document included.
-        if (!existed && !make.document(childPath(path, name + request.extension))) return outcome;
+        if (why.isEmpty() && !existed) {
+          why = make.document(childPath(path, name + request.extension));
+          // Nothing half-made: the folder made for this pupil goes with its document.
+          if (!why.isEmpty()) QDir().rmdir(path);
+        }
         break;
       }
     }
+    if (!why.isEmpty()) outcome.skipped << skippedLine(label, why);
   }
   return outcome;
 }
 
 QString finalMessage(const FolderOutcome& outcome) {
-  QString text = QString::fromUtf8(kCreationDone);
+  QString text = outcome.skipped.isEmpty() ? QString::fromUtf8(kCreationDone) : skippedMessage(outcome.skipped);
   if (outcome.keptDocuments == 1) {
     text += QStringLiteral("\n1 document existait déjà : il a été gardé tel quel.");
   } else if (outcome.keptDocuments > 1) {

@@ -33,16 +33,19 @@ inline constexpr const char* kFolderExists = "le dossier existe déjà";
 inline constexpr const char* kCreationDone = "Création réussie";
 
 struct FolderOutcome {
-  bool stopped = false;  // an item could not be made; `tell` named it and nothing followed
+  bool stopped = false;  // the group folder could not be made; `tell` said why, nothing followed
   int keptDocuments = 0; // documents that were there before and were left as they were
+  QStringList skipped;   // one line per pupil skipped, with the reason (skippedLine())
 };
 
-// Makes the items, telling the user as it goes (an existing folder, a refused name, the item
-// on which it stopped). Documents already there are kept as they are and counted. The final
-// message is the caller's (finalMessage()).
+// Makes the items, telling the user as it goes (an existing folder, a refused name, the group
+// folder on which it stopped). A pupil whose item cannot be made is skipped, nothing of it
+// left, and the others are made. Documents already there are kept as they are and counted.
+// The final message is the caller's (finalMessage()).
 FolderOutcome makePupilItems(const FolderRequest& request, const Tell& tell);
 
-// "Création réussie", with the number of documents kept when there were some.
+// "Création réussie", with the number of documents kept when there were some; the pupils
+// skipped and why in its place when there were some.
 QString finalMessage(const FolderOutcome& outcome);
 
 }  // namespace pupils

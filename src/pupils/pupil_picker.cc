@@ -129,6 +129,7 @@ void PupilPicker::fillFromTextFile() {
   const std::optional<QString> path = platform::services().openFileDialog({});
   if (!path || path->isEmpty()) return;
   QStringList labels;
+  QStringList notes;
   try {
     platform::TextItemReader reader(*path);
     while (!reader.atEnd()) {
@@ -141,12 +142,14 @@ void PupilPicker::fillFromTextFile() {
       }
       labels << item;
     }
+    notes = reader.notes();
   } catch (const platform::FileError& e) {
     platform::services().messageBox(e.message());
     return;
   }
   fromText_ = true;
   showLabels(labels);
+  if (!notes.isEmpty()) platform::services().messageBox(notes.join(u'\n'));
 }
 
 void PupilPicker::showLabels(const QStringList& labels) {

@@ -1,19 +1,24 @@
 #include "sources/list_base.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
 #include "app/shared_state.h"
+#include "jet/file/file_fault.h"
+#include "jet/file/lock_file.h"
 #include "jet/util/error.h"
 #include "platform/dao.h"
 #include "platform/error_messages.h"
 #include "platform/program_folder.h"
 #include "platform/record_writes.h"
 #include "platform/wine_paths.h"
+#include "platform/safe_write.h"
 
 namespace fs = std::filesystem;
 
@@ -93,17 +98,29 @@ WriteOutcome appendList(const QString& path, const QString& shown, bool newBase)
         break;
     }
     return stopped(e.number(), QStringLiteral("L'écriture dans la table « %1 » de la base %2 s'est arrêtée car %3 : %4")
-                                   .arg(table, shown, platform::errorReasonWithNumber(e.number()), nothing));
+                                   .arg(table, shown, platform::failureReasonWithNumber(e), nothing));
   }
 }
 
-bool copyWritable(const QString& from, const QString& to) {
-  std::error_code ec;
-  fs::copy_file(local(from), local(to), fs::copy_options::overwrite_existing, ec);
-  if (ec) return false;
-  // An installed template may be read-only; its copy is the user's base.
-  fs::permissions(local(to), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
-  return !ec;
+// The template's bytes written whole at `to` (`ifPresent`: replace what is there, or keep it:
+// Existed); a link at `to` is refused. The copy is the user's base: written with the usual
+// permissions, whatever the installed template's.
+platform::Written copyTemplate(const QString& from, const QString& to, platform::IfPresent ifPresent) {
+  QFile source(from);
+  if (!source.open(QIODevice::ReadOnly)) return {platform::Written::Failed, QStringLiteral("la base modèle ne peut pas être lue")};
+  const QByteArray bytes = source.readAll();
+  if (source.error() != QFileDevice::NoError)
+    return {platform::Written::Failed, QStringLiteral("la base modèle ne peut pas être lue")};
+  return platform::writeWholeFile(to, bytes, ifPresent);
+}
+
+QString templateMissing(const QString& from, const QString& targetBase) {
+  return QStringLiteral("La base modèle %1 est introuvable : la base %2 n'a pas été créée.").arg(from, targetBase);
+}
+
+QString notCopied(const QString& targetBase, const QString& reason) {
+  return QStringLiteral("La base modèle n'a pas pu être copiée vers %1, car %2 : la base n'a pas été créée.")
+      .arg(targetBase, reason);
 }
 
 }  // namespace
@@ -127,14 +144,9 @@ QString newBaseName(const QString& name) {
 
 WriteOutcome copyTemplateBase(const QString& targetBase) {
   const QString from = chooseTemplate();
-  if (!QFileInfo(from).isFile())
-    return stopped(jet::kFileNotFound,
-                   QStringLiteral("La base modèle %1 est introuvable : la base %2 n'a pas été créée.")
-                       .arg(platform::dosPath(from), platform::dosPath(targetBase)));
-  if (!copyWritable(from, targetBase))
-    return stopped(jet::kDiskIo, QStringLiteral("La base modèle n'a pas pu être copiée vers %1 (dossier absent, en "
-                                                "lecture seule ou plein) : la base n'a pas été créée.")
-                                     .arg(platform::dosPath(targetBase)));
+  if (!QFileInfo(from).isFile()) return stopped(jet::kFileNotFound, templateMissing(from, targetBase));
+  const platform::Written copied = copyTemplate(from, targetBase, platform::IfPresent::Replace);
+  if (!copied.done()) return stopped(jet::kDiskIo, notCopied(targetBase, copied.reason));
   app::shared().activeBase.tableName = kTable1;
   return {true, 0, {}};
 }
@@ -152,28 +164,42 @@ WriteOutcome createListBase(const QString& targetBase) {
                                                       "offre que %2 : la base %3 n'a pas été créée.")
                                            .arg(last)
                                            .arg(kLargestTemplateFields)
-                                           .arg(shown));
+                                           .arg(targetBase));
+  const QString from = chooseTemplate();
+  if (!QFileInfo(from).isFile()) return stopped(jet::kFileNotFound, templateMissing(from, targetBase));
+  if (platform::isLink(targetBase))
+    return stopped(jet::kFileExists, notCopied(targetBase, platform::causeReason(jet::Cause::Link)));
+  // The copy is made beside the target under a name nobody can foresee, created only if
+  // nothing stands there: a link planted in advance is never followed.
   const QFileInfo target(targetBase);
-  const QString temporary =
-      target.dir().filePath(QStringLiteral(".%1.quillon-nouvelle.mdb").arg(target.fileName()));
-  WriteOutcome copied = copyTemplateBase(temporary);
-  if (!copied.complete) {
-    std::error_code ec;
-    fs::remove(local(temporary), ec);
-    if (copied.error == jet::kDiskIo)
-      copied.message = QStringLiteral("La base modèle n'a pas pu être copiée vers %1 (dossier absent, en lecture "
-                                      "seule ou plein) : la base n'a pas été créée.")
-                           .arg(shown);
-    return copied;
+  QString temporary;
+  for (int attempt = 0; attempt < 20 && temporary.isEmpty(); ++attempt) {
+    const QString name = target.dir().filePath(QStringLiteral(".%1.quillon-nouvelle-%2.mdb")
+                                                   .arg(target.fileName())
+                                                   .arg(QRandomGenerator::system()->bounded(100000000)));
+    const platform::Written copied = copyTemplate(from, name, platform::IfPresent::Keep);
+    if (copied.state == platform::Written::Failed) return stopped(jet::kDiskIo, notCopied(targetBase, copied.reason));
+    if (copied.done()) temporary = name;
   }
-  WriteOutcome written = appendList(temporary, shown, true);
+  if (temporary.isEmpty()) return stopped(jet::kDiskIo, notCopied(targetBase, platform::causeReason(jet::Cause::InTheWay)));
+  app::shared().activeBase.tableName = kTable1;
+  WriteOutcome written = appendList(temporary, targetBase, true);
   std::error_code ec;
   if (written.complete) {
-    fs::rename(local(temporary), local(targetBase), ec);
-    if (!ec) return written;
-    written = stopped(jet::kDiskIo, QStringLiteral("La nouvelle base n'a pas pu prendre la place de %1 (fichier en "
-                                                   "lecture seule ou utilisé) : la base n'a pas été créée.")
-                                        .arg(shown));
+    try {
+      // Never over a base another writer holds: its lock file says so (3045).
+      const jet::BaseLock lock(targetBase.toStdString(), target.fileName().toStdString());
+      if (platform::isLink(targetBase)) throw jet::FileFault(jet::kFileExists, "lien", jet::Cause::Link);
+      fs::rename(local(temporary), local(targetBase), ec);
+      if (!ec) return written;
+      written = stopped(jet::kDiskIo, QStringLiteral("La nouvelle base n'a pas pu prendre la place de %1, car %2 : la "
+                                                     "base n'a pas été créée.")
+                                          .arg(targetBase, platform::causeReason(jet::causeOf(ec))));
+    } catch (const jet::Error& e) {
+      written = stopped(e.number(), QStringLiteral("La nouvelle base n'a pas pu prendre la place de %1, car %2 : la "
+                                                   "base n'a pas été créée.")
+                                        .arg(targetBase, platform::failureReasonWithNumber(e)));
+    }
   }
   fs::remove(local(temporary), ec);
   return written;

@@ -35,6 +35,7 @@ QString ListLoad::capacityMessage() const {
                             "chargés (%2 champs laissés de côté).")
                  .arg(kListFields)
                  .arg(fieldsLeftOut);
+  parts << notes;
   return parts.join(u'\n');
 }
 
@@ -59,6 +60,7 @@ ListLoad loadTextList(const QString& path, const QString& separator) {
   }
   s.rowCount = static_cast<app::Count16>(load.items.size());
   s.activeBase.lastFieldIndex = static_cast<app::Count16>(load.widestLine);
+  load.notes = reader.notes();
   return load;
 }
 

@@ -29,7 +29,9 @@ struct ListLoad {
   int widestLine = 0;     // the most fields found in one item
   int itemsLeftOut = 0;   // items past the capacity, not loaded
   int fieldsLeftOut = 0;  // fields past the capacity in the items loaded
-  // What the user is told about the items or fields left out; empty when none were.
+  QStringList notes;      // the reader's notes on the file (lines joined by an open quote)
+  // What the user is told about the items or fields left out and the reader's notes; empty
+  // when there is nothing to say.
   QString capacityMessage() const;
 };
 

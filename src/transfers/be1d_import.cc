@@ -208,15 +208,16 @@ AppendOutcome appendImport(const QString& path, const QString& table, app::TextG
     out.errorNumber = e.number();
     if (e.number() == jet::kInvalidFileName) {
       out.message = QStringLiteral("Veuillez sélectionner la base à compléter. ");
-    } else if (r > 0) {
+    } else if (r > 0 && !platform::concernsTheFile(e)) {
       out.message = QStringLiteral("Aucun élève n'a été ajouté à la base %1 : l'écriture s'est arrêtée sur l'élève "
                                    "%2 %3 car %4. La base est restée telle qu'elle était.")
-                        .arg(platform::dosPath(path), converted.at(r, 1), converted.at(r, 0),
-                             platform::errorReasonWithNumber(e.number()));
+                        .arg(platform::dosPath(path), platform::clipValue(converted.at(r, 1)), platform::clipValue(converted.at(r, 0)),
+                             platform::failureReasonWithNumber(e));
     } else {
+      // The base itself refused the write (read-only, hard links, in use): no pupil is to blame.
       out.message = QStringLiteral("Aucun élève n'a été ajouté à la base %1 car %2. La base est restée telle "
                                    "qu'elle était.")
-                        .arg(platform::dosPath(path), platform::errorReasonWithNumber(e.number()));
+                        .arg(platform::dosPath(path), platform::failureReasonWithNumber(e));
     }
   }
   return out;

@@ -131,7 +131,7 @@ QString copyClosingMessage(const LisebelCopy& copy, const QString& targetPath) {
     text += QStringLiteral("Aucune fiche n'a été ajoutée à la base %1.").arg(target);
   text += duplicatesSentence(copy);
   if (!copy.failedTitle.isEmpty())
-    text += QStringLiteral("\nLa copie s'est arrêtée sur la fiche « %1 » car %2.").arg(copy.failedTitle, why);
+    text += QStringLiteral("\nLa copie s'est arrêtée sur la fiche « %1 » car %2.").arg(platform::clipValue(copy.failedTitle), why);
   else
     text += QStringLiteral("\nLa copie s'est arrêtée car %1.").arg(why);
   return text;

@@ -46,7 +46,7 @@ TableCopyOutcome copyListToEnfants(const QString& target, const app::TextGrid& r
       out.errorNumber = e.number();
       out.message = QStringLiteral("Le fichier %1 n'est pas une base que Quillon peut compléter, car %2 : "
                                    "rien n'a été copié.")
-                        .arg(target, platform::errorReasonWithNumber(e.number()));
+                        .arg(target, platform::failureReasonWithNumber(e));
       return out;
     }
     out.message = checkTarget(*db, target, lastFieldIndex);
@@ -71,16 +71,16 @@ TableCopyOutcome copyListToEnfants(const QString& target, const app::TextGrid& r
     out.errorNumber = e.number();
     if (e.number() == jet::kDuplicateKey)
       out.message = QString::fromUtf8(kTargetNotEmptyText);
-    else if (r >= 0)
+    else if (r >= 0 && !platform::concernsTheFile(e))
       out.message = QStringLiteral("Aucune fiche n'a été copiée dans la base %1 : la copie s'est arrêtée sur la "
                                    "fiche n° %2 (%3) car %4. La base est restée telle qu'elle était.")
                         .arg(target)
                         .arg(r + 1)
-                        .arg(records.at(r, 0).trimmed(), platform::errorReasonWithNumber(e.number()));
+                        .arg(platform::clipValue(records.at(r, 0).trimmed()), platform::failureReasonWithNumber(e));
     else
       out.message = QStringLiteral("Aucune fiche n'a été copiée dans la base %1 car %2. La base est restée telle "
                                    "qu'elle était.")
-                        .arg(target, platform::errorReasonWithNumber(e.number()));
+                        .arg(target, platform::failureReasonWithNumber(e));
   }
   return out;
 }

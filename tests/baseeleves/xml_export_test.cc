@@ -7,9 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 
+#include "jet/file/durable_file.h"
+#include "platform/safe_write.h"
 #include "support/scripted_services.h"
 #include "support/test_paths.h"
 
@@ -180,15 +183,16 @@ TEST_F(XmlExportTest, AFolderThatCannotBeMadeStopsBeforeAnyFile) {
   EXPECT_THAT(result.written, IsEmpty());
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_EQ(ui_.messages[0].text,
-            QStringLiteral("Le dossier « %1 » ne peut pas être créé. L'exportation est arrêtée. Aucun fichier "
-                           "n'a été écrit.")
+            QStringLiteral("Le dossier « %1 » ne peut pas être créé, car un fichier ou un dossier du même nom est déjà "
+                           "à cette place. L'exportation est arrêtée. Aucun fichier n'a été écrit.")
                 .arg(outFolder()));
   EXPECT_EQ(ui_.messages[0].icon, platform::Icon::Critical);
   EXPECT_THAT(steps_, ElementsAre(4));
 }
 
-TEST_F(XmlExportTest, AFileThatCannotBeWrittenStopsAndKeepsTheFilesBefore) {
-  // A folder holds the responsibles file's name: the pupils file is written, the next is not.
+// The four files are one export: when one cannot be written, none of the new ones stays.
+TEST_F(XmlExportTest, AFileThatCannotBeWrittenStopsTheWholeSet) {
+  // A folder holds the responsibles file's name.
   const QString responsables = outFolder() + QStringLiteral("/responsables0251234A.xml");
   ASSERT_TRUE(QDir().mkpath(responsables));
   set(0, {{0, "1"}, {1, "A"}});
@@ -197,18 +201,56 @@ TEST_F(XmlExportTest, AFileThatCannotBeWrittenStopsAndKeepsTheFilesBefore) {
   for (int i = 0; i < 30; ++i) ui_.inputAnswers.push_back(QStringLiteral("v"));
   const baseeleves::ExportResult result = exportNow(baseeleves::standardLayout());
   EXPECT_FALSE(result.complete);
-  EXPECT_THAT(result.written, ElementsAre(outFolder() + QStringLiteral("/eleves0251234A.xml")));
+  EXPECT_THAT(result.written, IsEmpty());
   const QStringList texts = ui_.messageTexts();
-  ASSERT_EQ(texts.size(), 3);
+  ASSERT_EQ(texts.size(), 2);
   EXPECT_TRUE(texts[0].contains(QStringLiteral("responsables0251234A.xml")));
-  EXPECT_EQ(texts[1], QStringLiteral("Exportation liste élèves terminée"));
-  EXPECT_EQ(texts[2], QStringLiteral("Le fichier « %1 » ne peut pas être écrit. L'exportation est arrêtée. Les "
-                                     "fichiers déjà écrits sont conservés : eleves0251234A.xml.")
-                          .arg(responsables));
-  EXPECT_THAT(steps_, ElementsAre(4, 5));
-  // The file kept is whole; nothing follows it.
-  expectWellFormed(outFolder() + QStringLiteral("/eleves0251234A.xml"));
-  EXPECT_FALSE(QFile::exists(outFolder() + QStringLiteral("/inscriptions0251234A.xml")));
+  EXPECT_EQ(texts[1], QStringLiteral("Les fichiers de l'exportation n'ont pas pu être écrits dans le dossier « %1 », car "
+                                     "un fichier ou un dossier du même nom est déjà à cette place ; ceux d'une exportation "
+                                     "précédente sont restés tels quels. L'exportation est arrêtée. Aucun fichier n'a été "
+                                     "écrit.")
+                          .arg(outFolder()));
+  EXPECT_THAT(steps_, ElementsAre(4));
+  EXPECT_THAT(QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              ElementsAre(QStringLiteral("responsables0251234A.xml")));
+}
+
+// Finding 1: a full disk at any write leaves the previous export as it was, and no "terminée".
+// Finding 2: a link planted at a file's name is not followed.
+TEST_F(XmlExportTest, AFullDiskOrAPlantedLinkLeavesThePreviousExport) {
+  ASSERT_TRUE(QDir().mkpath(outFolder()));
+  const QString earlier = outFolder() + QStringLiteral("/eleves0251234A.xml");
+  QFile f(earlier);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("export de lundi");
+  f.close();
+  rows_ = 0;
+  for (int write = 1; write <= 4; ++write) {
+    ui_.messages.clear();
+    ui_.messageAnswers = {platform::kYes};
+    jet::FaultPlan faults;
+    faults.failWrite = write;
+    faults.error = ENOSPC;
+    platform::setWriteFaults(&faults);
+    const baseeleves::ExportResult result = exportNow(baseeleves::standardLayout());
+    platform::setWriteFaults(nullptr);
+    EXPECT_FALSE(result.complete);
+    EXPECT_EQ(readBytes(earlier), QByteArray("export de lundi"));
+    ASSERT_EQ(ui_.messageTexts().size(), 2);
+    EXPECT_TRUE(ui_.messageTexts()[1].contains(QStringLiteral("car le disque est plein")));
+    EXPECT_THAT(QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                ElementsAre(QStringLiteral("eleves0251234A.xml")));
+  }
+
+  const fs::path outside = base_.path() / "ailleurs";
+  fs::create_directories(outside);
+  fs::create_symlink(outside / "vol.xml", (outFolder() + QStringLiteral("/inscriptions0251234A.xml")).toStdString());
+  ui_.messages.clear();
+  ui_.messageAnswers = {platform::kYes};
+  EXPECT_FALSE(exportNow(baseeleves::standardLayout()).complete);
+  EXPECT_TRUE(ui_.messageTexts().last().contains(QStringLiteral("lien symbolique")));
+  EXPECT_TRUE(fs::is_empty(outside));
+  EXPECT_EQ(readBytes(earlier), QByteArray("export de lundi"));
 }
 
 TEST_F(XmlExportTest, FilesOfAnEarlierExportAreReplacedOnlyWhenTheUserSaysSo) {

@@ -5,6 +5,9 @@
 
 #include <QFile>
 #include <QStringList>
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -12,6 +15,7 @@
 #include "support/test_paths.h"
 
 namespace fs = std::filesystem;
+using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 
@@ -132,6 +136,69 @@ TEST(TextItemReader, AFileThatCannotBeReadNamesItself) {
     } catch (const platform::FileError& e) {
       EXPECT_THAT(e.what(), HasSubstr(path.toStdString()));
       EXPECT_TRUE(e.message().startsWith(QStringLiteral("Le fichier")));
+    }
+  }
+}
+
+// A list saved as "Texte Unicode": UTF-16 behind its mark, in either byte order.
+TEST(TextItemReader, ReadsUtf16ListsByTheirByteOrderMark) {
+  const QString text = QStringLiteral("DUPONT Jean,\"Zoé, Ève\"\r\nCŒUR Léa\r\n");
+  std::string little = "\xFF\xFE", big = "\xFE\xFF";
+  for (QChar c : text) {
+    const char16_t u = c.unicode();
+    little += static_cast<char>(u & 0xFF);
+    little += static_cast<char>(u >> 8);
+    big += static_cast<char>(u >> 8);
+    big += static_cast<char>(u & 0xFF);
+  }
+  testsupport::TempDir dir;
+  for (const std::string& bytes : {little, big}) {
+    EXPECT_THAT(readAll(write(dir, "unicode.txt", bytes)),
+                ElementsAre(QStringLiteral("DUPONT Jean"), QStringLiteral("Zoé, Ève"), QStringLiteral("CŒUR Léa")));
+  }
+}
+
+// An open quote keeps taking lines up to the next quote, as it always did, and says so.
+TEST(TextItemReader, AQuoteLeftOpenJoinsLinesAndSaysWhich) {
+  testsupport::TempDir dir;
+  platform::TextItemReader reader(write(dir, "classe.txt", "DUPONT Jean\r\n\"MARTIN Léa\r\nPETIT Paul\r\nDURAND Zoé\"\r\nROUX Max\r\n"));
+  QStringList items;
+  while (!reader.atEnd()) items << reader.readTextItem();
+  EXPECT_THAT(items, ElementsAre(QStringLiteral("DUPONT Jean"), QStringLiteral("MARTIN Léa\r\nPETIT Paul\r\nDURAND Zoé"),
+                                 QStringLiteral("ROUX Max")));
+  EXPECT_THAT(reader.notes(),
+              ElementsAre(QStringLiteral("guillemet non fermé ouvert ligne 2 : les lignes 2 à 4 forment un seul élément")));
+  // Quotes closed on their own line say nothing.
+  platform::TextItemReader fine(write(dir, "ok.txt", "\"a, b\",\"c\"\r\n\"d\"\r\n"));
+  while (!fine.atEnd()) fine.readTextItem();
+  EXPECT_THAT(fine.notes(), ::testing::IsEmpty());
+}
+
+// A FIFO, a device or a huge file is refused before anything is read: nothing blocks.
+TEST(TextItemReader, RefusesWhatIsNoListBeforeReadingIt) {
+  testsupport::TempDir dir;
+  const fs::path fifo = dir.path() / "tube";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path big = dir.path() / "enorme.txt";
+  {
+    std::FILE* f = std::fopen(big.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fseek(f, platform::kLargestTextFile, SEEK_SET);  // a sparse file one byte too big
+    std::fputc('x', f);
+    std::fclose(f);
+  }
+  const std::pair<QString, const char*> cases[] = {
+      {QString::fromStdString(fifo.string()), "n'est pas un fichier ordinaire"},
+      {QStringLiteral("/dev/zero"), "n'est pas un fichier ordinaire"},
+      {QString::fromStdString(big.string()), "fait plus de 64 Mo"},
+  };
+  for (const auto& [path, why] : cases) {
+    try {
+      platform::TextItemReader reader(path);
+      ADD_FAILURE() << "no error for " << path.toStdString();
+    } catch (const platform::FileError& e) {
+      EXPECT_THAT(e.what(), HasSubstr(path.toStdString()));
+      EXPECT_THAT(e.what(), HasSubstr(why));
     }
   }
 }

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
 #include "app/shared_state.h"
+#include "jet/file/durable_file.h"
+#include "platform/safe_write.h"
 #include "pupils/class_folder.h"
 #include "pupils/duplication.h"
 #include "pupils/group_files.h"
@@ -159,7 +162,7 @@ TEST(PupilFolders, ExistingDocumentsAreKeptAndCounted) {
   EXPECT_EQ(run.outcome.keptDocuments, 2);  // " C" twice is one document made, none kept
   EXPECT_EQ(pupils::finalMessage(run.outcome),
             QStringLiteral("Création réussie\n2 documents existaient déjà : ils ont été gardés tels quels."));
-  EXPECT_EQ(pupils::finalMessage({false, 1}),
+  EXPECT_EQ(pupils::finalMessage({false, 1, {}}),
             QStringLiteral("Création réussie\n1 document existait déjà : il a été gardé tel quel."));
 }
 
@@ -178,21 +181,84 @@ TEST(PupilFolders, LabelsNeverLeaveTheGroupFolder) {
   EXPECT_FALSE(run.outcome.stopped);
 }
 
-TEST(PupilFolders, AnItemThatCannotBeMadeStopsTheCreationAndNamesIt) {
-  TempDir dir;
-  const fs::path group = dir.path() / "G";
-  const FolderRun run = makeItems(group, pupils::ItemMode::Document, QStringLiteral(".txt"),
-                                  {QStringLiteral(" A"), kLongLabel, QStringLiteral(" B")});
-  EXPECT_TRUE(run.outcome.stopped);
-  EXPECT_EQ(fileTree(dir.path()), (FileTree{{"G", kDir}, {"G/ A.txt", kDoc}}));
-  ASSERT_EQ(run.told.size(), 1);
-  EXPECT_EQ(run.told[0], pupils::stoppedMessage(qpath(group) + QStringLiteral("/") + kLongLabel + QStringLiteral(".txt")));
-  EXPECT_THAT(run.told[0].toStdString(), testing::StartsWith("La création s'est arrêtée : « "));
+// Finding 3: a name the file system refuses is that pupil's alone; nothing half-made stays.
+TEST(PupilFolders, APupilWhoseItemCannotBeMadeIsSkippedWithItsReason) {
+  const QString tooLong = pupils::skippedLine(kLongLabel, QStringLiteral("le nom est trop long pour le système de fichiers"));
+  for (const auto mode : {pupils::ItemMode::Folder, pupils::ItemMode::Document, pupils::ItemMode::DocumentInFolder}) {
+    TempDir dir;
+    const fs::path group = dir.path() / "G";
+    const FolderRun run = makeItems(group, mode, QStringLiteral(".txt"), {QStringLiteral(" A"), kLongLabel, QStringLiteral(" B")});
+    EXPECT_FALSE(run.outcome.stopped);
+    EXPECT_TRUE(run.told.isEmpty());
+    EXPECT_EQ(run.outcome.skipped, QStringList({tooLong}));
+    FileTree expected{{"G", kDir}};
+    for (const char* name : {" A", " B"}) {
+      const std::string n(name);
+      if (mode == pupils::ItemMode::Document) expected["G/" + n + ".txt"] = kDoc;
+      if (mode != pupils::ItemMode::Document) expected["G/" + n] = kDir;
+      if (mode == pupils::ItemMode::DocumentInFolder) expected["G/" + n + "/" + n + ".txt"] = kDoc;
+    }
+    EXPECT_EQ(fileTree(dir.path()), expected);
+    // The end says who was skipped and why, not "Création réussie".
+    EXPECT_EQ(pupils::finalMessage(run.outcome),
+              QStringLiteral("Création terminée, sauf pour 1 élève, pour qui rien n'a été créé :\n") + tooLong);
+    EXPECT_THAT(tooLong.toStdString(), testing::StartsWith("« xxxxxxxx"));
+    EXPECT_LT(tooLong.size(), 140);  // the label is quoted short
+  }
 
-  // The group folder itself, in a folder that is not there.
+  // The group folder itself, in a folder that is not there: nothing can follow.
+  TempDir dir;
   const FolderRun none = makeItems(dir.path() / "absent" / "G", pupils::ItemMode::Folder, QString(), {QStringLiteral(" A")});
   EXPECT_TRUE(none.outcome.stopped);
-  EXPECT_EQ(none.told, QStringList({pupils::stoppedMessage(qpath(dir.path() / "absent" / "G"))}));
+  EXPECT_EQ(none.told, QStringList({pupils::stoppedMessage(qpath(dir.path() / "absent" / "G"),
+                                                           QStringLiteral("le dossier est introuvable"))}));
+}
+
+// Finding 6: a file where a pupil folder should go, or a link planted there, is that pupil's
+// reason; nothing is made through the link.
+TEST(PupilFolders, AFileOrALinkInThePlaceOfAPupilFolderIsToldAsSuch) {
+  TempDir dir;
+  const fs::path group = dir.path() / "G";
+  fs::create_directories(group);
+  fs::create_directories(dir.path() / "dehors");
+  writeFile(group / " A", "un fichier");
+  fs::create_symlink(dir.path() / "dehors", group / " B");
+  const FolderRun run = makeItems(group, pupils::ItemMode::DocumentInFolder, QStringLiteral(".txt"),
+                                  {QStringLiteral(" A"), QStringLiteral(" B"), QStringLiteral(" C")});
+  EXPECT_EQ(run.told, QStringList({QStringLiteral("le dossier existe déjà")}));  // the group folder
+  ASSERT_EQ(run.outcome.skipped.size(), 2);
+  EXPECT_EQ(run.outcome.skipped[0],
+            pupils::skippedLine(QStringLiteral(" A"), QStringLiteral("un fichier ou un dossier du même nom est déjà à cette place")));
+  EXPECT_THAT(run.outcome.skipped[1].toStdString(), testing::HasSubstr("lien symbolique"));
+  EXPECT_TRUE(fs::is_empty(dir.path() / "dehors"));
+  EXPECT_EQ(fileTree(group / " C"), (FileTree{{" C.txt", kDoc}}));
+  EXPECT_THAT(pupils::finalMessage(run.outcome).toStdString(), testing::StartsWith("Création terminée, sauf pour 2 élèves"));
+}
+
+// Finding 7: labels that give one name are reported, not merged; NFC and NFD are one name.
+TEST(PupilFolders, LabelsOfOneNameAreReportedAndSpellingsOfOneNameMeet) {
+  TempDir dir;
+  const QString nfd = QStringLiteral(" Zoe") + QChar(0x0301);
+  const FolderRun run = makeItems(dir.path() / "G", pupils::ItemMode::Folder, QString(),
+                                  {QStringLiteral("DUPONT/Jean"), QStringLiteral("DUPONT:Jean"), QStringLiteral("DUPONT_Jean"),
+                                   QStringLiteral(" Zoé"), nfd});
+  EXPECT_EQ(fileTree(dir.path()), (FileTree{{"G", kDir}, {"G/DUPONT_Jean", kDir}, {"G/ Zoé", kDir}}));
+  const QString first = pupils::sameNameReason(QStringLiteral("DUPONT/Jean"));
+  EXPECT_EQ(run.outcome.skipped, QStringList({pupils::skippedLine(QStringLiteral("DUPONT:Jean"), first),
+                                              pupils::skippedLine(QStringLiteral("DUPONT_Jean"), first),
+                                              pupils::skippedLine(nfd, pupils::sameNameReason(QStringLiteral(" Zoé")))}));
+  EXPECT_EQ(first, QStringLiteral("son nom de fichier est déjà celui de l'élève « DUPONT/Jean »"));
+}
+
+// Finding 6: the group or class name the user types follows the same rule as the labels.
+TEST(ItemNames, TypedFolderNamesAreMadeSafe) {
+  QStringList told;
+  const pupils::Tell tell = [&told](const QString& t) { told << t; };
+  EXPECT_EQ(pupils::typedFolderName(QStringLiteral("CE1/CE2"), tell), QStringLiteral("CE1_CE2"));
+  EXPECT_EQ(pupils::typedFolderName(QStringLiteral("Groupe N° 1"), tell), QStringLiteral("Groupe N° 1"));
+  EXPECT_TRUE(told.isEmpty());
+  EXPECT_EQ(pupils::typedFolderName(QStringLiteral(".."), tell), QString());
+  EXPECT_EQ(told, QStringList({QStringLiteral("Le nom « .. » ne peut pas servir de nom de dossier : rien n'a été créé.")}));
 }
 
 // ---- copies -------------------------------------------------------------------------------
@@ -271,11 +337,50 @@ TEST(Duplication, UnreadableSourceOrUnwritableCopyStopsAndListsOnlyWhatWasMade) 
                             .arg(qpath(f.dir.path() / "absent.doc")));
   EXPECT_TRUE(fileTree(f.destination).empty());
 
+  // Finding 3: a copy's name too long skips that pupil alone.
   const auto outcome = pupils::copyForPupils(f.plan({QStringLiteral(" A"), kLongLabel, QStringLiteral(" B")}), true);
-  EXPECT_EQ(outcome.made, QStringList({QStringLiteral("fiche_ A")}));
-  EXPECT_EQ(outcome.error, QStringLiteral("La copie « %1 » n'a pas pu être écrite : la duplication s'arrête là.")
-                               .arg(qpath(f.destination) + QStringLiteral("/fiche_") + kLongLabel + QStringLiteral(".docx")));
-  EXPECT_EQ(fileTree(f.destination), (FileTree{{"fiche_ A.docx", f.bytes}}));
+  EXPECT_EQ(outcome.made, QStringList({QStringLiteral("fiche_ A"), QStringLiteral("fiche_ B")}));
+  EXPECT_EQ(outcome.error, QStringLiteral("2 copie(s) faite(s). Aucune copie n'a été faite pour ces élèves (un fichier qui "
+                                          "était là est resté tel quel) :\n") +
+                               pupils::skippedLine(kLongLabel, QStringLiteral("le nom est trop long pour le système de fichiers")));
+  EXPECT_EQ(fileTree(f.destination), (FileTree{{"fiche_ A.docx", f.bytes}, {"fiche_ B.docx", f.bytes}}));
+}
+
+// Finding 1: a full disk at any copy leaves that pupil's old file whole and says so.
+TEST(Duplication, AFullDiskSkipsThePupilAndKeepsItsOldFile) {
+  for (const bool atSync : {false, true}) {
+    CopyFixture f;
+    writeFile(f.destination / "fiche_ B.docx", "travail de B");
+    const auto plan = f.plan({QStringLiteral(" A"), QStringLiteral(" B"), QStringLiteral(" C")});
+    jet::FaultPlan faults;
+    (atSync ? faults.failSync : faults.failWrite) = atSync ? 3 : 2;  // the second copy (a sync per file and folder)
+    faults.error = ENOSPC;
+    platform::setWriteFaults(&faults);
+    const auto outcome = pupils::copyForPupils(plan, true);
+    platform::setWriteFaults(nullptr);
+    EXPECT_EQ(outcome.made, QStringList({QStringLiteral("fiche_ A"), QStringLiteral("fiche_ C")}));
+    EXPECT_THAT(outcome.error.toStdString(), testing::HasSubstr("« B » : le disque est plein"));
+    EXPECT_EQ(fileTree(f.destination), (FileTree{{"fiche_ A.docx", f.bytes}, {"fiche_ B.docx", "travail de B"},
+                                                 {"fiche_ C.docx", f.bytes}}));
+  }
+}
+
+// Finding 2: a link planted at a copy's name is never written through, even when replacing.
+TEST(Duplication, ALinkAtACopysNameIsRefused) {
+  CopyFixture f;
+  const fs::path outside = f.dir.path() / "dehors";
+  fs::create_directories(outside);
+  writeFile(outside / "cible.odt", "hors du dossier");
+  fs::create_symlink(outside / "absent.docx", f.destination / "fiche_ A.docx");
+  fs::create_symlink(outside / "cible.odt", f.destination / "fiche_ B.docx");
+  const auto plan = f.plan({QStringLiteral(" A"), QStringLiteral(" B"), QStringLiteral(" C")});
+  EXPECT_EQ(plan.existing, 0);  // a link asks no question: it is refused
+  const auto outcome = pupils::copyForPupils(plan, true);
+  EXPECT_EQ(outcome.made, QStringList({QStringLiteral("fiche_ C")}));
+  EXPECT_THAT(outcome.error.toStdString(), testing::HasSubstr("« A » : un lien symbolique porte ce nom"));
+  EXPECT_THAT(outcome.error.toStdString(), testing::HasSubstr("« B » : un lien symbolique porte ce nom"));
+  EXPECT_EQ(fileTree(outside), (FileTree{{"cible.odt", "hors du dossier"}}));
+  EXPECT_TRUE(fs::is_symlink(f.destination / "fiche_ A.docx"));
 }
 
 // ---- 1000 mots ----------------------------------------------------------------------------
@@ -333,7 +438,40 @@ TEST(GroupFiles, WritesBothFilesAndSeesThemExisting) {
   }
   const auto nowhere = pupils::groupFiles(qpath(dir.path() / "absent"), QStringLiteral("GROUPE01"));
   EXPECT_EQ(pupils::writeGroupFiles(nowhere, {QStringLiteral("A")}, QStringLiteral("g")),
-            QStringLiteral("Le fichier « %1 » n'a pas pu être écrit : le groupe n'est pas créé.").arg(nowhere.names));
+            QStringLiteral("Les fichiers « GROUPE01.dat » et « GROUPE01.par » n'ont pas pu être écrits, car le dossier est "
+                           "introuvable : le groupe n'est pas créé, et aucun fichier du groupe n'a été modifié."));
+}
+
+// Findings 1, 2 and 7: the .dat and .par change together or not at all, never through a link,
+// and a name typed in decomposed form keeps its accent.
+TEST(GroupFiles, BothFilesOrNeitherNeverThroughALink) {
+  TempDir dir;
+  const auto files = pupils::groupFiles(qpath(dir.path()), QStringLiteral("GROUPE01"));
+  writeFile(dir.path() / "GROUPE01.dat", "ancien dat");
+  writeFile(dir.path() / "GROUPE01.par", "ancien par");
+  for (int step = 1; step <= 3; ++step) {
+    jet::FaultPlan faults;
+    // Writes 1 and 2, then the sync of the .par once the .dat is in place (syncs: .dat, folder, .par).
+    (step < 3 ? faults.failWrite : faults.failSync) = step < 3 ? step : 3;
+    faults.error = ENOSPC;
+    platform::setWriteFaults(&faults);
+    const QString error = pupils::writeGroupFiles(files, {QStringLiteral("A")}, QStringLiteral("CM2"));
+    platform::setWriteFaults(nullptr);
+    EXPECT_THAT(error.toStdString(), testing::HasSubstr("car le disque est plein")) << step;
+    EXPECT_EQ(fileTree(dir.path()), (FileTree{{"GROUPE01.dat", "ancien dat"}, {"GROUPE01.par", "ancien par"}})) << step;
+  }
+
+  fs::create_directories(dir.path() / "dehors");
+  fs::create_symlink(dir.path() / "dehors" / "vol.par", dir.path() / "GROUPE02.par");
+  const QString error = pupils::writeGroupFiles(pupils::groupFiles(qpath(dir.path()), QStringLiteral("GROUPE02")),
+                                                {QStringLiteral("A")}, QStringLiteral("CM2"));
+  EXPECT_THAT(error.toStdString(), testing::HasSubstr("lien symbolique"));
+  EXPECT_TRUE(fs::is_empty(dir.path() / "dehors"));
+  EXPECT_FALSE(fs::exists(dir.path() / "GROUPE02.dat"));
+
+  const QString nfd = QStringLiteral("Zoe") + QChar(0x0301);
+  EXPECT_EQ(pupils::namesFileBytes({nfd}).left(3), QByteArray("Zo\xE9"));
+  EXPECT_EQ(pupils::parameterFileBytes(nfd).left(3), QByteArray("Zo\xE9"));
 }
 
 // ---- J'écoute puis j'écris ----------------------------------------------------------------
@@ -344,7 +482,8 @@ TEST(ClassFolder, ThreeDocumentsPerPupil) {
   const auto outcome = pupils::makeClassFolder(qpath(dir.path() / "CM2"),
                                                {QStringLiteral(" Durand"), QStringLiteral("a/b"), QStringLiteral(" Durand")},
                                                [&told](const QString& t) { told << t; });
-  EXPECT_EQ(outcome, pupils::ClassOutcome::Created);
+  EXPECT_EQ(outcome.outcome, pupils::ClassOutcome::Created);
+  EXPECT_EQ(pupils::classFinalMessage(outcome), QString::fromUtf8(pupils::kClassCreated));
   EXPECT_TRUE(told.isEmpty());
   EXPECT_EQ(fileTree(dir.path()),
             (FileTree{{"CM2", kDir}, {"CM2/ Durand.txt", kDoc}, {"CM2/ Durand_Detail.txt", kDoc}, {"CM2/ Durand_Exos.txt", kDoc},
@@ -357,22 +496,25 @@ TEST(ClassFolder, ExistingFolderIsLeftUntouched) {
   writeFile(dir.path() / "CM2" / " Durand.txt", "bilan");
   QStringList told;
   EXPECT_EQ(pupils::makeClassFolder(qpath(dir.path() / "CM2"), {QStringLiteral(" Durand"), QStringLiteral(" Petit")},
-                                    [&told](const QString& t) { told << t; }),
+                                    [&told](const QString& t) { told << t; }).outcome,
             pupils::ClassOutcome::FolderExisted);
   EXPECT_TRUE(told.isEmpty());
   EXPECT_EQ(fileTree(dir.path()), (FileTree{{"CM2", kDir}, {"CM2/ Durand.txt", "bilan"}}));
 }
 
-TEST(ClassFolder, RefusedNamesAreToldAndAFailureStops) {
+TEST(ClassFolder, RefusedNamesAreToldAndAPupilThatFailsIsSkipped) {
   TempDir dir;
   QStringList told;
-  EXPECT_EQ(pupils::makeClassFolder(qpath(dir.path() / "C"), {QStringLiteral(".."), QStringLiteral(" A"), kLongLabel, QStringLiteral(" B")},
-                                    [&told](const QString& t) { told << t; }),
-            pupils::ClassOutcome::Stopped);
+  const auto result = pupils::makeClassFolder(qpath(dir.path() / "C"), {QStringLiteral(".."), QStringLiteral(" A"), kLongLabel, QStringLiteral(" B")},
+                                              [&told](const QString& t) { told << t; });
+  EXPECT_EQ(result.outcome, pupils::ClassOutcome::Created);
+  // Finding 3: the others get their three documents; the skipped pupil none.
   EXPECT_EQ(fileTree(dir.path()),
-            (FileTree{{"C", kDir}, {"C/ A.txt", kDoc}, {"C/ A_Detail.txt", kDoc}, {"C/ A_Exos.txt", kDoc}}));
-  EXPECT_EQ(told, QStringList({pupils::refusedNameMessage(QStringLiteral("..")),
-                               pupils::stoppedMessage(qpath(dir.path() / "C") + QStringLiteral("/") + kLongLabel + QStringLiteral(".txt"))}));
+            (FileTree{{"C", kDir}, {"C/ A.txt", kDoc}, {"C/ A_Detail.txt", kDoc}, {"C/ A_Exos.txt", kDoc},
+                      {"C/ B.txt", kDoc}, {"C/ B_Detail.txt", kDoc}, {"C/ B_Exos.txt", kDoc}}));
+  EXPECT_EQ(told, QStringList({pupils::refusedNameMessage(QStringLiteral(".."))}));
+  EXPECT_EQ(pupils::classFinalMessage(result),
+            pupils::skippedMessage({pupils::skippedLine(kLongLabel, QStringLiteral("le nom est trop long pour le système de fichiers"))}));
 }
 
 }  // namespace

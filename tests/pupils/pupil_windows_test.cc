@@ -420,21 +420,21 @@ TEST_F(PupilWindowsTest, FolderWindowRefusesWhatItCannotMake) {
     app::windows().unloadAll();
   }
 
-  // An item that cannot be made stops the creation, names it, and keeps what was made.
+  // Finding 3: an item that cannot be made skips that pupil alone, and the end says who and
+  // why instead of "Création réussie". Finding 6: the typed group name "CE1/CE2" is one folder.
   testsupport::TempDir dest;
   ui_.messages.clear();
   auto& w = app::windows().show<pupils::fichier_dossier>();
   setFolder(w, "Dir1", dest.path());
-  find<QLineEdit>(w, "Text1")->setText(QStringLiteral("G"));
+  find<QLineEdit>(w, "Text1")->setText(QStringLiteral("CE1/CE2"));
   tick(w, {0, 2, 3});
   click(w, "Option2");
   click(w, "Option4");
   click(w, "cr_dossier");
-  EXPECT_EQ(fileTree(dest.path()), (FileTree{{"G", kDir}, {"G/ DUPONT.txt", kDoc}}));
-  const QString failed = QFileInfo(qpath(dest.path())).canonicalFilePath() + QStringLiteral("/G/ ") + kLong + QStringLiteral(".txt");
+  EXPECT_EQ(fileTree(dest.path()), (FileTree{{"CE1_CE2", kDir}, {"CE1_CE2/ DUPONT.txt", kDoc}, {"CE1_CE2/ PETIT.txt", kDoc}}));
   EXPECT_EQ(ui_.messageTexts(),
-            QStringList{QStringLiteral("La création s'est arrêtée : « %1 » n'a pas pu être créé.\n"
-                                       "Ce qui a été créé avant reste en place.").arg(failed)});
+            QStringList{QStringLiteral("Création terminée, sauf pour 1 élève, pour qui rien n'a été créé :\n« ") +
+                        QString(60, QLatin1Char('x')) + QStringLiteral("… » : le nom est trop long pour le système de fichiers")});
 }
 
 // ---- copies -------------------------------------------------------------------------------
@@ -582,11 +582,12 @@ TEST_F(DuplicationTest, NoFileUnreadableSourceOrUnwritableCopyIsToldAndListsOnly
   click(*window_, "tous");
   ui_.messages.clear();
   click(*window_, "cr_fichier");
-  EXPECT_EQ(entries(*window_, "List2"), QStringList{QStringLiteral("fiche_ DUPONT Jean")});
-  EXPECT_EQ(fileTree(dest_), (FileTree{{"fiche_ DUPONT Jean.docx", bytes_}}));
+  // Finding 3: the pupil whose copy cannot be named is skipped; the others get theirs.
+  EXPECT_EQ(entries(*window_, "List2"), QStringList({QStringLiteral("fiche_ DUPONT Jean"), QStringLiteral("fiche_ PETIT Zoé")}));
+  EXPECT_EQ(fileTree(dest_), (FileTree{{"fiche_ DUPONT Jean.docx", bytes_}, {"fiche_ PETIT Zoé.docx", bytes_}}));
   ASSERT_EQ(ui_.messages.size(), 1u);
-  EXPECT_THAT(ui_.messages[0].text.toStdString(), testing::StartsWith("La copie « "));
-  EXPECT_THAT(ui_.messages[0].text.toStdString(), testing::EndsWith(" » n'a pas pu être écrite : la duplication s'arrête là."));
+  EXPECT_THAT(ui_.messages[0].text.toStdString(), testing::StartsWith("2 copie(s) faite(s). Aucune copie n'a été faite"));
+  EXPECT_THAT(ui_.messages[0].text.toStdString(), testing::EndsWith("… » : le nom est trop long pour le système de fichiers"));
 }
 
 // ---- 1000 mots ----------------------------------------------------------------------------
@@ -749,9 +750,18 @@ TEST_F(PupilWindowsTest, ClassFolderFromATextFileNobodyTickedAndAFailure) {
   click(w, "tous");
   find<QLineEdit>(w, "Text1")->setText(QStringLiteral("arret"));
   click(w, "cr_dossier");
-  EXPECT_EQ(fileTree(dir_.path() / "arret"), (FileTree{{"A.txt", kDoc}, {"A_Detail.txt", kDoc}, {"A_Exos.txt", kDoc}}));
+  // Finding 3: JPJ makes all three documents of the others, none of the skipped pupil's.
+  EXPECT_EQ(fileTree(dir_.path() / "arret"), (FileTree{{"A.txt", kDoc}, {"A_Detail.txt", kDoc}, {"A_Exos.txt", kDoc},
+                                                       {"B.txt", kDoc}, {"B_Detail.txt", kDoc}, {"B_Exos.txt", kDoc}}));
   ASSERT_EQ(ui_.messages.size(), 1u);
-  EXPECT_THAT(ui_.messages[0].text.toStdString(), testing::StartsWith("La création s'est arrêtée : « "));
+  EXPECT_THAT(ui_.messages[0].text.toStdString(), testing::StartsWith("Création terminée, sauf pour 1 élève"));
+
+  // Finding 6: the class name "CE1/CE2" is one folder, not CE2 inside CE1.
+  ui_.messages.clear();
+  find<QLineEdit>(w, "Text1")->setText(QStringLiteral("CE1/CE2"));
+  click(w, "cr_dossier");
+  EXPECT_TRUE(fs::is_directory(dir_.path() / "CE1_CE2"));
+  EXPECT_FALSE(fs::exists(dir_.path() / "CE1"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QDir>
 
 #include "app/shared_state.h"
+#include "jet/file/lock_file.h"
 #include "platform/program_folder.h"
 #include "sources/sources_support.h"
 #include "support/scripted_services.h"
@@ -207,6 +208,42 @@ TEST_F(ListBaseTest, ANewBaseThatFailsLeavesNothingAndKeepsTheFileThere) {
 
   EXPECT_EQ(fileBytes(target), "la base de l'école");
   EXPECT_THAT(entries(tmp_.path()), ElementsAre("classe.mdb", "programme"));
+}
+
+// Finding 2 and 7: the temporary copy's name cannot be foreseen, a link at the target is
+// refused, and a base another writer holds (its .ldb locked) is never replaced: 3045.
+TEST_F(ListBaseTest, ANewBaseNeverGoesThroughALinkNorOverAHeldBase) {
+  setList({{"Dupont"}});
+  const fs::path outside = tmp_.path() / "ailleurs";
+  const fs::path school = tmp_.path() / "ecole";
+  fs::create_directories(outside);
+  fs::create_directories(school);
+  // The temporary name the writer once used, and the target itself, as planted links.
+  fs::create_symlink(outside / "vol.mdb", school / ".classe.mdb.quillon-nouvelle.mdb");
+  const sources::WriteOutcome made = sources::createListBase(q(school / "classe.mdb"));
+  ASSERT_TRUE(made.complete) << made.message.toStdString();
+  EXPECT_TRUE(fs::is_empty(outside));
+
+  fs::create_symlink(outside / "vol.mdb", school / "lien.mdb");
+  const sources::WriteOutcome linked = sources::createListBase(q(school / "lien.mdb"));
+  EXPECT_FALSE(linked.complete);
+  EXPECT_THAT(linked.message.toStdString(), HasSubstr("lien symbolique"));
+  EXPECT_TRUE(fs::is_empty(outside));
+
+  const std::string before = fileBytes(school / "classe.mdb");
+  setList({{"Martin"}});
+  {
+    const jet::BaseLock other((school / "classe.mdb").string(), "classe.mdb");
+    const sources::WriteOutcome held = sources::createListBase(q(school / "classe.mdb"));
+    EXPECT_FALSE(held.complete);
+    EXPECT_EQ(held.error, jet::kFileInUse);
+    EXPECT_THAT(held.message.toStdString(), HasSubstr("(erreur 3045)"));
+  }
+  EXPECT_EQ(fileBytes(school / "classe.mdb"), before);
+  // Nothing left beside it but the planted links, still links.
+  EXPECT_THAT(entries(school), ElementsAre("classe.mdb"));
+  EXPECT_TRUE(fs::is_symlink(school / "lien.mdb"));
+  EXPECT_TRUE(fs::is_symlink(school / ".classe.mdb.quillon-nouvelle.mdb"));
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/shared_state.h"
 #include "support/scripted_services.h"  // PrintTo(QString)
+#include "support/test_paths.h"
 
 namespace {
 
@@ -48,6 +51,18 @@ TEST(TextList, AFolderOfMoreFilesThanTheRecordsHoldIsCutAndSaysSo) {
   EXPECT_EQ(app::shared().dataGrid.at(5000, 100), "");
   EXPECT_EQ(loaded.capacityMessage(),
             "La liste compte 5004 éléments : seuls les 5001 premiers ont été chargés (3 laissés de côté).");
+}
+
+// Four pupils behind a quote left open are read as one item, as always, but the load says so.
+TEST(TextList, AQuoteLeftOpenIsToldAfterTheLoad) {
+  app::resetShared();
+  testsupport::TempDir dir;
+  const auto path = dir.path() / "classe.txt";
+  std::ofstream(path, std::ios::binary) << "\"DUPONT;Jean\r\nMARTIN;Léa\r\nPETIT;Paul\r\nROUX;Max\r\n\"\r\n";
+  const sources::ListLoad loaded = sources::loadTextList(QString::fromStdString(path.string()), QStringLiteral(";"));
+  EXPECT_EQ(loaded.items.size(), 1);
+  EXPECT_EQ(loaded.capacityMessage(),
+            QStringLiteral("guillemet non fermé ouvert ligne 1 : les lignes 1 à 5 forment un seul élément"));
 }
 
 }  // namespace

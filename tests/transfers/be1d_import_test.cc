@@ -408,5 +408,30 @@ TEST(Be1dAppend, TargetsThatCannotBeWritten) {
             QStringLiteral("Veuillez sélectionner la base à compléter. "));
 }
 
+// Finding 6: a base the engine will not write for what it is (hard links, read-only) is told
+// so, and no pupil is blamed for it.
+TEST(Be1dAppend, ABaseRefusedForWhatItIsBlamesNoPupil) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"hard link", "car le fichier a plusieurs noms (liens physiques) (erreur 3051)"},
+      {"read-only", "car le dossier ou le fichier est en lecture seule (accès refusé) (erreur 3051)"},
+  };
+  for (const auto& [what, says] : cases) {
+    SCOPED_TRACE(what);
+    testsupport::TempDir tmp;
+    const fs::path base = tmp.path() / "cible.mdb";
+    makeBase(base, {enfantsTable(false)});
+    if (std::string(what) == "hard link") {
+      fs::create_hard_link(base, tmp.path() / "copie.mdb");
+    } else {
+      fs::permissions(base, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    Converted conv = convert({kHeader, pupilLine("Martin", "Léa"), pupilLine("Petit", "Hugo")});
+    const AppendOutcome out = appendImport(qpath(base), QStringLiteral("enfants"), conv.grid, conv.rows, 0);
+    EXPECT_FALSE(out.done);
+    EXPECT_THAT(out.message.toStdString(), HasSubstr("Aucun élève n'a été ajouté à la base " + base.string() + " " + says));
+    EXPECT_THAT(out.message.toStdString(), ::testing::Not(HasSubstr("sur l'élève")));
+  }
+}
+
 }  // namespace
 }  // namespace transfers

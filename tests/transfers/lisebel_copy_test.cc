@@ -192,7 +192,7 @@ TEST(LisebelCopy, AnUnexpectedErrorKeepsTheRecordsSavedAndSaysWhichAndWhy) {
   EXPECT_EQ(copyClosingMessage(copy, QStringLiteral("X")),
             QStringLiteral("La copie s'est arrêtée avant la fin. 1 fiche(s) cochée(s) ont été ajoutées à la base X, "
                            "numéros d'inventaire attribués : de 6 à 6.\nLa copie s'est arrêtée sur la fiche « ") +
-                tooLong + QStringLiteral(" » car un texte est plus long que son champ ne le permet (erreur 3163)."));
+                QString(60, u'x') + QStringLiteral("… » car un texte est plus long que son champ ne le permet (erreur 3163)."));
   const std::vector<QStringList> after = readTable(t.base, QStringLiteral("lisebel"), 1);
   ASSERT_EQ(after.size(), 2u);
   EXPECT_THAT(after[1], ElementsAre("6", "La cabane"));

@@ -1,11 +1,17 @@
 #include "editor/list_output.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <filesystem>
 
+#include "jet/file/durable_file.h"
+#include "platform/safe_write.h"
+#include "support/scripted_services.h"  // PrintTo(QString)
 #include "support/test_paths.h"
 
 namespace editor {
@@ -80,7 +86,29 @@ TEST(WriteListFileTest, ReplacesAFileWholeAndReportsAPlaceItCannotWrite) {
 
   EXPECT_FALSE(writeListFile(QString::fromStdString((dir.path() / "absent" / "l.csv").string()), QStringLiteral("x"),
                              &error));
-  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(error, QStringLiteral("le dossier est introuvable"));
+
+  // Finding 1: a full disk at the write or at the flush keeps the previous list whole.
+  for (const bool atSync : {false, true}) {
+    jet::FaultPlan faults;
+    (atSync ? faults.failSync : faults.failWrite) = 1;
+    faults.error = ENOSPC;
+    platform::setWriteFaults(&faults);
+    EXPECT_FALSE(writeListFile(path, QString(5000, u'n'), &error));
+    platform::setWriteFaults(nullptr);
+    EXPECT_EQ(error, QStringLiteral("le disque est plein"));
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("\xE9\r\n"));
+  }
+  // Finding 2: a link planted at the name is refused, nothing written where it leads.
+  const std::filesystem::path outside = dir.path() / "dehors.csv";
+  std::filesystem::create_symlink(outside, dir.path() / "lien.csv");
+  EXPECT_FALSE(writeListFile(QString::fromStdString((dir.path() / "lien.csv").string()), QStringLiteral("x"), &error));
+  EXPECT_THAT(error.toStdString(), ::testing::HasSubstr("lien symbolique"));
+  EXPECT_FALSE(std::filesystem::exists(outside));
+  EXPECT_THAT(QDir(QString::fromStdString(dir.path().string())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+              ::testing::UnorderedElementsAre(QStringLiteral("liste.csv"), QStringLiteral("lien.csv")));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // test hooks. The system's side is in durable_file_posix.cc and durable_file_windows.cc.
 #include "jet/file/durable_file.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "jet/util/error.h"
@@ -19,8 +21,53 @@ std::string temporaryPrefix(const std::string& target) { return "." + fileNameOf
 
 ErrorContext DurableFile::context() const { return aboutBase(fileNameOf(target_)); }
 
-void DurableFile::fail(const std::string& what, const std::string& reason) const {
-  throw Error(kDiskIo, subject_ + " : " + what + " (" + reason + ") ; " + untouched_ + ".", context());
+void DurableFile::fail(const std::string& what, const std::string& reason, Cause cause) const {
+  throw FileFault(kDiskIo, subject_ + " : " + what + " (" + reason + ") ; " + untouched_ + ".", cause, context());
+}
+
+std::string systemErrorReason(int err) {
+  switch (causeOfSystemError(err)) {
+    case Cause::DiskFull: return "disque plein";
+    case Cause::FileTooBig: return "taille de fichier maximale atteinte";
+    case Cause::NameTooLong: return "nom trop long";
+    case Cause::ReadOnly: return "accès refusé ou disque en lecture seule";
+    case Cause::InTheWay: return "un dossier ou un fichier porte déjà ce nom";
+    case Cause::Missing: return "dossier introuvable";
+    default: return err == EIO ? "erreur du disque" : std::strerror(err);
+  }
+}
+
+std::string DurableFile::temporaryPrefixFor(const std::string& target) {
+  // A name near the system's limit would make the temporary name too long; such files get a
+  // temporary name of their own (sweepTemporaryFiles() does not look for it: bases have
+  // shorter names).
+  const std::string name = fileNameOf(target);
+  const std::string own = name.size() + 24 > 255 ? std::string(kTempMarker) : temporaryPrefix(target);
+  const fs::path p = fsPath(target);
+  return utf8Path((p.has_parent_path() ? p.parent_path() : fs::path(".")) / fsPath(own));
+}
+
+void DurableFile::refuseLinkOrFolder() const {
+  // Checked at the last moment: a rename would replace a link rather than follow it, but a link
+  // stands there for a reason the user should hear about, and a folder cannot be replaced.
+  std::error_code ec;
+  const fs::file_type type = fs::symlink_status(fsPath(target_), ec).type();
+  if (type == fs::file_type::symlink)
+    throw FileFault(kFileExists, subject_ + " : un lien symbolique porte ce nom ; il n'a pas été suivi ; " +
+                                     untouched_ + ".", Cause::Link, context());
+  if (type == fs::file_type::directory)
+    throw FileFault(kFileExists, subject_ + " : un dossier porte ce nom ; " + untouched_ + ".", Cause::InTheWay,
+                    context());
+}
+
+void DurableFile::refuseExisting() const {
+  std::error_code ec;
+  const fs::file_type type = fs::symlink_status(fsPath(target_), ec).type();
+  if (type == fs::file_type::symlink)
+    throw FileFault(kFileExists, subject_ + " : un lien symbolique porte ce nom ; il n'a pas été suivi ; " +
+                                     untouched_ + ".", Cause::Link, context());
+  throw FileFault(kFileExists, subject_ + " : le fichier existe déjà ; il n'a pas été remplacé.",
+                  type == fs::file_type::directory ? Cause::InTheWay : Cause::Unknown, context());
 }
 
 void DurableFile::step(bool isWrite) {
@@ -28,8 +75,10 @@ void DurableFile::step(bool isWrite) {
   if (!f) return;
   const int n = isWrite ? ++f->writes : ++f->syncs;
   if (f->atStep) f->atStep(isWrite ? "write" : "sync", n);
-  if (isWrite && f->failWrite == n) fail("écriture impossible (simulée)", "erreur d'entrée-sortie");
-  if (!isWrite && f->failSync == n) fail("synchronisation impossible (simulée)", "erreur d'entrée-sortie");
+  const int err = f->error != 0 ? f->error : EIO;
+  if (isWrite && f->failWrite == n) fail("écriture impossible (simulée)", systemErrorReason(err), causeOfSystemError(err));
+  if (!isWrite && f->failSync == n)
+    fail("synchronisation impossible (simulée)", systemErrorReason(err), causeOfSystemError(err));
 }
 
 void sweepTemporaryFiles(const std::string& target) {

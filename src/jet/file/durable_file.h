@@ -6,8 +6,8 @@
 //   out.setMode(mode, owner, group);  // the new file's permissions (and owner, where allowed)
 //   auto placed = out.place();  // sync, rename into place, sync the folder
 //
-// Until place() returns, the target is untouched: any failure (Error 3043, the message
-// naming what failed and saying what is left) removes the temporary file, and a process that
+// Until place() returns, the target is untouched: any failure (a FileFault: Error 3043 with
+// the system's cause, the message naming what failed and saying what is left) removes the temporary file, and a process that
 // dies leaves at worst the temporary file, which sweepTemporaryFiles() removes at the next
 // open under the base's lock. A write beyond the process's file-size limit fails with EFBIG
 // like any other write error, rather than ending the process with SIGXFSZ.
@@ -23,6 +23,8 @@
 #include <span>
 #include <string>
 
+#include "jet/file/file_fault.h"
+#include "jet/file/file_fault.h"
 #include "jet/util/error.h"
 
 namespace jet {
@@ -32,6 +34,7 @@ namespace jet {
 struct FaultPlan {
   int failWrite = 0;
   int failSync = 0;
+  int error = 0;   // the system error the failure plays (ENOSPC for a full disk); 0 = EIO
   int writes = 0;  // counted by the writer
   int syncs = 0;
   std::function<void(const char* what, int n)> atStep;
@@ -64,6 +67,8 @@ std::optional<FileStamp> stampOf(const std::string& path);
 enum class Placement {
   Replace,    // rename over the existing file
   CreateNew,  // appear under the name only if nothing holds it yet (Error 3204 otherwise)
+  ReplaceFile,  // as Replace, but a symbolic link or a folder at the name is refused (3204),
+                // so that nothing is ever written through a link planted there
 };
 
 class DurableFile {
@@ -88,7 +93,10 @@ class DurableFile {
   Placed place();
 
  private:
-  [[noreturn]] void fail(const std::string& what, const std::string& reason) const;
+  [[noreturn]] void fail(const std::string& what, const std::string& reason, Cause cause = Cause::Unknown) const;
+  [[noreturn]] void refuseExisting() const;  // CreateNew found the name taken: by a link, a folder or a file
+  void refuseLinkOrFolder() const;           // ReplaceFile's last check before the rename
+  static std::string temporaryPrefixFor(const std::string& target);  // folder and name prefix
   ErrorContext context() const;  // errors name the target file as their base
   void step(bool isWrite);
 
@@ -104,6 +112,18 @@ FileMode newFileMode();
 // Who the process runs as: the owner and group a new file gets.
 OwnerId processOwner();
 OwnerId processGroup();
+
+// SIGXFSZ ignored for the whole process (a handler the program set is kept): a write beyond
+// the file-size limit then fails with EFBIG and takes the ordinary error path.
+void ignoreFileSizeLimitSignal();
+
+// SIGXFSZ ignored for the whole process (a handler the program set is kept): a write beyond
+// the file-size limit then fails with EFBIG and takes the ordinary error path. Nothing to do on
+// systems without the signal.
+void ignoreFileSizeLimitSignal();
+
+// The French reason shown for a system error number (errno): "disque plein", "nom trop long"…
+std::string systemErrorReason(int err);
 
 // Removes the temporary files a writer of `target` left when it died before its placement.
 // Call it only while holding the base's lock, so that no live writer owns them.

@@ -17,12 +17,7 @@ namespace fs = std::filesystem;
 
 namespace jet {
 
-namespace {
-
-// SIGXFSZ would end the process in the middle of a write, leaving its temporary file; ignored,
-// the write fails with EFBIG and takes the ordinary error path. A handler the program set is
-// kept.
-void ignoreFileSizeSignal() {
+void ignoreFileSizeLimitSignal() {
   static const bool done = [] {
     struct sigaction now {};
     if (::sigaction(SIGXFSZ, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) {
@@ -36,11 +31,9 @@ void ignoreFileSizeSignal() {
   (void)done;
 }
 
-std::string reason(int err) {
-  if (err == ENOSPC || err == EDQUOT) return "disque plein";
-  if (err == EFBIG) return "taille de fichier maximale atteinte";
-  return std::strerror(err);
-}
+namespace {
+
+std::string reason(int err) { return systemErrorReason(err); }
 
 fs::path folderOf(const std::string& target) {
   const fs::path p(target);
@@ -88,8 +81,8 @@ DurableFile::DurableFile(std::string target, Placement placement, std::string su
       untouched_(std::move(untouched)),
       placement_(placement),
       faults_(faults) {
-  ignoreFileSizeSignal();
-  const std::string prefix = (folderOf(target_) / temporaryPrefix(target_)).string();
+  ignoreFileSizeLimitSignal();
+  const std::string prefix = temporaryPrefixFor(target_);
   std::random_device rd;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -100,8 +93,12 @@ DurableFile::DurableFile(std::string target, Placement placement, std::string su
   if (fd < 0) {
     const int err = errno;
     if (err == EACCES || err == EROFS || err == EPERM)
-      throw Error(kCannotOpen, subject_ + " : le dossier est en lecture seule ; " + untouched_ + ".", context());
-    fail("création du fichier temporaire impossible", reason(err));
+      throw FileFault(kCannotOpen, subject_ + " : le dossier est en lecture seule ; " + untouched_ + ".",
+                      Cause::ReadOnly, context());
+    if (err == ENOENT || err == ENOTDIR)
+      throw FileFault(kPathNotFound, subject_ + " : le dossier est introuvable ; " + untouched_ + ".",
+                      err == ENOENT ? Cause::Missing : Cause::InTheWay, context());
+    fail("création du fichier temporaire impossible", reason(err), causeOfSystemError(err));
   }
   file_ = fd;
 }
@@ -118,7 +115,10 @@ void DurableFile::write(std::span<const uint8_t> bytes) {
   while (len > 0) {
     const ssize_t n = ::write(static_cast<int>(file_), data, len);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail("écriture impossible", reason(n < 0 ? errno : EIO));
+    if (n <= 0) {
+      const int err = n < 0 ? errno : EIO;
+      fail("écriture impossible", reason(err), causeOfSystemError(err));
+    }
     data += n;
     len -= static_cast<size_t>(n);
   }
@@ -134,9 +134,11 @@ void DurableFile::setMode(FileMode mode, OwnerId owner, OwnerId group) {
 DurableFile::Placed DurableFile::place() {
   const int fd = static_cast<int>(file_);
   step(false);
-  if (::fsync(fd) != 0) fail("synchronisation impossible", reason(errno));
-  if (placement_ == Placement::Replace) {
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) fail("remplacement impossible", reason(errno));
+  if (::fsync(fd) != 0) fail("synchronisation impossible", reason(errno), causeOfSystemError(errno));
+  if (placement_ == Placement::ReplaceFile) refuseLinkOrFolder();
+  if (placement_ != Placement::CreateNew) {
+    if (::rename(temp_.c_str(), target_.c_str()) != 0)
+      fail("remplacement impossible", reason(errno), causeOfSystemError(errno));
   } else {
     // Without replacing anything: an atomic rename that refuses an existing name, else a
     // hard link; file systems with neither (FAT) get a rename after a last check.
@@ -153,9 +155,8 @@ DurableFile::Placed DurableFile::place() {
           e = ::rename(temp_.c_str(), target_.c_str()) == 0 ? 0 : errno;
       }
     }
-    if (e == EEXIST)
-      throw Error(kFileExists, subject_ + " : le fichier existe déjà ; il n'a pas été remplacé.", context());
-    if (e != 0) fail("mise en place impossible", reason(e));
+    if (e == EEXIST) refuseExisting();
+    if (e != 0) fail("mise en place impossible", reason(e), causeOfSystemError(e));
   }
   placed_ = true;
   struct stat st {};

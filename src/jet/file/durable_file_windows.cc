@@ -11,6 +11,9 @@ namespace fs = std::filesystem;
 
 namespace jet {
 
+// Windows has no SIGXFSZ: a write beyond a limit fails like any other.
+void ignoreFileSizeLimitSignal() {}
+
 namespace {
 
 HANDLE handleOf(std::intptr_t file) { return reinterpret_cast<HANDLE>(file); }
@@ -97,16 +100,17 @@ DurableFile::Placed DurableFile::place() {
   const std::wstring from = win::widePath(temp_), to = win::widePath(target_);
   // MOVEFILE_WRITE_THROUGH returns once the rename is on disk: it stands for the folder's
   // sync of POSIX systems.
-  const DWORD flags = MOVEFILE_WRITE_THROUGH | (placement_ == Placement::Replace ? MOVEFILE_REPLACE_EXISTING : 0);
+  if (placement_ == Placement::ReplaceFile) refuseLinkOrFolder();
+  const DWORD flags = MOVEFILE_WRITE_THROUGH | (placement_ != Placement::CreateNew ? MOVEFILE_REPLACE_EXISTING : 0);
   if (!MoveFileExW(from.c_str(), to.c_str(), flags)) {
     const DWORD err = GetLastError();
     if (placement_ == Placement::CreateNew && (err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS))
-      throw Error(kFileExists, subject_ + " : le fichier existe déjà ; il n'a pas été remplacé.", context());
+      refuseExisting();
     // Another program holds the file: MoveFileExW changed nothing.
     if (win::isHeldByAnother(err) || err == ERROR_ACCESS_DENIED)
       throw Error(kFileInUse, subject_ + " : le fichier est ouvert par un autre programme ; fermez ce programme, puis recommencez ; " +
                                   untouched_ + ".", context());
-    fail(placement_ == Placement::Replace ? "remplacement impossible" : "mise en place impossible", win::reason(err));
+    fail(placement_ != Placement::CreateNew ? "remplacement impossible" : "mise en place impossible", win::reason(err));
   }
   placed_ = true;
   FileStamp stamp;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "jet/file/file_fault.h"
 #include "jet/file/lock_file.h"
 #include "jet/util/error.h"
 
@@ -25,10 +26,10 @@ BaseLock::BaseLock(const std::string& basePath, const std::string& baseName) : p
     if (fd < 0) {
       const int err = errno;
       if (err == EACCES || err == EROFS || err == EPERM)
-        throw Error(kCannotOpen, "Le dossier de la base " + quoted + " est en lecture seule : Quillon ne peut pas y écrire.",
-                    context);
-      throw Error(kCannotOpen, "Impossible de créer le fichier de verrouillage de la base " + quoted + " : " +
-                                   std::strerror(err) + ".", context);
+        throw FileFault(kCannotOpen, "Le dossier de la base " + quoted + " est en lecture seule : Quillon ne peut pas y écrire.",
+                        Cause::ReadOnly, context);
+      throw FileFault(kCannotOpen, "Impossible de créer le fichier de verrouillage de la base " + quoted + " : " +
+                                       std::strerror(err) + ".", causeOfSystemError(err), context);
     }
     struct Guard {
       int fd;

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "jet/file/file_fault.h"
 #include "jet/file/lock_file.h"
 #include "jet/file/system_windows.h"
 #include "jet/util/error.h"
@@ -26,8 +27,8 @@ BaseLock::BaseLock(const std::string& basePath, const std::string& baseName) : p
     const DWORD err = GetLastError();
     if (win::isHeldByAnother(err)) throw baseInUse(baseName);
     if (err == ERROR_ACCESS_DENIED || err == ERROR_WRITE_PROTECT)
-      throw Error(kCannotOpen, "Le dossier de la base " + quoted + " est en lecture seule : Quillon ne peut pas y écrire.",
-                  context);
+      throw FileFault(kCannotOpen, "Le dossier de la base " + quoted + " est en lecture seule : Quillon ne peut pas y écrire.",
+                      Cause::ReadOnly, context);
     throw Error(kCannotOpen, "Impossible de créer le fichier de verrouillage de la base " + quoted + " : " +
                                  win::reason(err) + ".", context);
   }

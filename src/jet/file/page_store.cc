@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "jet/file/file_fault.h"
 #include "jet/util/error.h"
 #include "jet/util/paths.h"
 
@@ -29,7 +30,7 @@ std::unique_ptr<PageStore> PageStore::open(const std::string& path, FaultPlan* f
   if (!fs::is_directory(folder, ec))
     throw Error(kPathNotFound, "Le dossier de la base " + guillemets(path) + " n'existe pas.", named);
   if (fs::is_directory(given, ec))
-    throw Error(kInvalidFileName, guillemets(path) + " est un dossier, pas une base.", named);
+    throw FileFault(kInvalidFileName, guillemets(path) + " est un dossier, pas une base.", Cause::InTheWay, named);
   if (!fs::exists(given, ec))
     throw Error(kFileNotFound, "La base " + guillemets(path) + " est introuvable.", named);
   requireRegularFile(path, s->baseName_);
@@ -43,18 +44,18 @@ std::unique_ptr<PageStore> PageStore::open(const std::string& path, FaultPlan* f
   if (!st) throw Error(kFileNotFound, "La base " + guillemets(path) + " est introuvable.", named);
   const std::string dir = utf8Path(fsPath(s->path_).parent_path());
   if (!fileIsWritable(s->path_))
-    throw Error(kCannotOpen, "La base " + guillemets(s->baseName_) + " est en lecture seule : elle n'a pas été modifiée.",
-                named);
+    throw FileFault(kCannotOpen, "La base " + guillemets(s->baseName_) + " est en lecture seule : elle n'a pas été modifiée.",
+                    Cause::ReadOnly, named);
   if (!folderIsWritable(dir))
-    throw Error(kCannotOpen, "Le dossier de la base " + guillemets(s->baseName_) +
-                                 " est en lecture seule : la base n'a pas été modifiée.", named);
+    throw FileFault(kCannotOpen, "Le dossier de la base " + guillemets(s->baseName_) +
+                                     " est en lecture seule : la base n'a pas été modifiée.", Cause::ReadOnly, named);
   // The rename of a commit gives the base a new inode: its other names would keep the old
   // content, and the school would have two bases where it had one.
   if (st->links > 1)
-    throw Error(kCannotOpen, "La base " + guillemets(s->baseName_) + " a plusieurs noms (liens physiques) : " +
-                                 "Quillon n'y écrit pas, pour ne pas la séparer en deux bases différentes. "
-                                 "Faites-en une copie sous un seul nom, puis ajoutez les fiches à cette copie.",
-                named);
+    throw FileFault(kCannotOpen, "La base " + guillemets(s->baseName_) + " a plusieurs noms (liens physiques) : " +
+                                     "Quillon n'y écrit pas, pour ne pas la séparer en deux bases différentes. "
+                                     "Faites-en une copie sous un seul nom, puis ajoutez les fiches à cette copie.",
+                    Cause::HardLink, named);
 
   s->lock_ = std::make_unique<BaseLock>(s->path_, s->baseName_);
   s->readBase();
