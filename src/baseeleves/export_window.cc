@@ -480,7 +480,7 @@ void ExportWindow::startExport() {
   QStringList names;
   for (const QString& path : result.written) names << QFileInfo(path).fileName();
   ui.messageBox(QStringLiteral("Les quatre fichiers de l'exportation sont dans le dossier « %1 » :\n\n%2")
-                    .arg(QDir::toNativeSeparators(exportFolder(baseFolder())), names.join(u'\n')));
+                    .arg(platform::dosPath(exportFolder(baseFolder())), names.join(u'\n')));
 }
 
 ExportResult ExportWindow::runExport() {
