@@ -155,8 +155,9 @@ TEST_F(ImportWindowTest, OpensFromTheMenuWithItsMessageAndCaptions) {
 TEST_F(ImportWindowTest, ReadsPreviewsAppendsAndHandsTheBaseOver) {
   window();
   chooseExtracts();
-  EXPECT_EQ(window().Text1->text(), qpath(drive_ / "BE1D" / "eleves.csv"));
-  EXPECT_EQ(window().Text2->text(), qpath(drive_ / "BE1D" / "responsables.csv"));
+  // The paths as the drive list names them.
+  EXPECT_EQ(window().Text1->text(), QStringLiteral("c:\\BE1D\\eleves.csv"));
+  EXPECT_EQ(window().Text2->text(), QStringLiteral("c:\\BE1D\\responsables.csv"));
   QTest::mouseClick(window().chargement, Qt::LeftButton);
 
   const app::SharedState& s = app::shared();
@@ -179,7 +180,7 @@ TEST_F(ImportWindowTest, ReadsPreviewsAppendsAndHandsTheBaseOver) {
 
   ui_.messages.clear();
   chooseTarget(orvaline());
-  EXPECT_EQ(window().Text3->text(), qpath(orvaline()));
+  EXPECT_EQ(window().Text3->text(), QStringLiteral("c:\\ORVALINE\\ORVALINE.MDB"));
   QTest::mouseClick(window().lancer_export, Qt::LeftButton);
   EXPECT_THAT(ui_.messageTexts(), ElementsAre(kAdded + qpath(orvaline()), kDefaults));
   EXPECT_FALSE(window().Frame4->isVisible());
