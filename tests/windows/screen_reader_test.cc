@@ -25,8 +25,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::forEachWindow;
 using testsupport::WindowCase;
-using testsupport::windowCases;
 
 // The group box `widget` sits in, if any.
 const QGroupBox* frameOf(const QWidget* widget) {
@@ -44,9 +44,7 @@ bool hasLabel(const QWidget* box) {
 class ScreenReaderTest : public testsupport::WindowFixture {};
 
 TEST_F(ScreenReaderTest, BoxesAndListsAreAnnouncedByTheirLabelNotTheirFrame) {
-  for (const WindowCase& c : windowCases()) {
-    SCOPED_TRACE(c.name);
-    app::Window& window = c.show();
+  forEachWindow([](const WindowCase&, app::Window& window) {
     for (QWidget* w : window.findChildren<QWidget*>()) {
       const bool box =
           qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractItemView*>(w) || qobject_cast<QComboBox*>(w);
@@ -57,8 +55,7 @@ TEST_F(ScreenReaderTest, BoxesAndListsAreAnnouncedByTheirLabelNotTheirFrame) {
         EXPECT_NE(name, frame->title()) << w->objectName().toStdString() << " is announced by its frame's caption";
       }
     }
-    app::windows().unloadAll();
-  }
+  });
 }
 
 TEST_F(ScreenReaderTest, AnOptionsAccessibilityActionDoesWhatItsClickDoes) {
