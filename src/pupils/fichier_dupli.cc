@@ -68,7 +68,7 @@ fichier_dupli::fichier_dupli(QWidget* parent) : app::Window(parent) {
   side->addWidget(List2, 1);
   retour = makeReturnButton(this);
   side->addWidget(retour);
-  platform::describeBy(File1, QStringLiteral("Fichier à dupliquer"));
+  platform::describeBy(File1, QStringLiteral("Fichiers du dossier"));
   platform::describeBy(Text2, Label6);
   platform::describeBy(Text3, Label7);
   platform::describeBy(Dir2, Label3);

@@ -2,6 +2,8 @@
 // opened, and the order in which Tab reaches its named controls (hidden ones included).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <vector>
 
@@ -89,6 +91,15 @@ inline const std::vector<WindowCase>& windowCases() {
         "liste_titres", "retour"}},
   };
   return cases;
+}
+
+// Opens each window in turn, checks it, and unloads every window after it.
+inline void forEachWindow(const std::function<void(const WindowCase&, app::Window&)>& check) {
+  for (const WindowCase& c : windowCases()) {
+    SCOPED_TRACE(c.name);
+    check(c, c.show());
+    app::windows().unloadAll();
+  }
 }
 
 }  // namespace testsupport

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
@@ -25,8 +27,8 @@
 namespace {
 
 using ::testing::ElementsAreArray;
+using testsupport::forEachWindow;
 using testsupport::WindowCase;
-using testsupport::windowCases;
 
 // The named controls of `window` in the order Tab goes through them.
 std::vector<std::string> tabOrder(QWidget& window) {
@@ -42,11 +44,9 @@ std::vector<std::string> tabOrder(QWidget& window) {
 class KeyboardTest : public testsupport::WindowFixture {};
 
 TEST_F(KeyboardTest, EachWindowsCaptionsHaveTheirOwnMnemonic) {
-  for (const WindowCase& c : windowCases()) {
-    SCOPED_TRACE(c.name);
-    app::Window& window = c.show();
+  forEachWindow([](const WindowCase&, app::Window& window) {
     const QList<platform::MnemonicScope> scopes = platform::mnemonicScopes(&window);
-    ASSERT_FALSE(scopes.isEmpty());
+    EXPECT_FALSE(scopes.isEmpty());
     for (const platform::MnemonicScope& scope : scopes) {
       std::map<QChar, QString> taken;
       for (QObject* entry : scope.entries) {
@@ -60,34 +60,26 @@ TEST_F(KeyboardTest, EachWindowsCaptionsHaveTheirOwnMnemonic) {
                            << "\" and \"" << caption.toStdString() << "\"";
       }
     }
-    app::windows().unloadAll();
-  }
+  });
 }
 
 TEST_F(KeyboardTest, TabFollowsTheOrderOfTheControlsOnScreen) {
-  for (const WindowCase& c : windowCases()) {
-    SCOPED_TRACE(c.name);
-    app::Window& window = c.show();
+  forEachWindow([](const WindowCase& c, app::Window& window) {
     std::vector<std::string> expected(c.tabOrder.begin(), c.tabOrder.end());
     EXPECT_THAT(tabOrder(window), ElementsAreArray(expected));
-    app::windows().unloadAll();
-  }
+  });
 }
 
 TEST_F(KeyboardTest, EscapePressesRetourInEverySecondaryWindow) {
-  for (const WindowCase& c : windowCases()) {
-    SCOPED_TRACE(c.name);
-    app::Window& window = c.show();
-    auto* retour = window.findChild<QPushButton*>(QStringLiteral("retour"));
-    if (!retour) continue;
+  forEachWindow([](const WindowCase&, app::Window& window) {
+    if (!window.findChild<QPushButton*>(QStringLiteral("retour"))) return;
     const QPointer<app::Window> watched(&window);
     // From the control that has the focus, as the user presses it.
     QWidget* focused = window.focusWidget();
     QTest::keyClick(focused ? focused : &window, Qt::Key_Escape);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watched.isNull() || !watched->isVisible()) << "still shown after Escape";
-    app::windows().unloadAll();
-  }
+  });
 }
 
 TEST_F(KeyboardTest, EnterInATextBoxPressesTheDefaultButton) {
