@@ -6,8 +6,8 @@
 //
 // Run it offscreen, or on a display with the screen reader's bridge on to see what the
 // reader's bridge costs (bench/run does both):
-//   xvfb-run -a dbus-run-session -- env QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-//     bench_gui_large_lists
+//   xvfb-run -a dbus-run-session -- env QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+//     bench_gui_large_lists   (one command line)
 #include <benchmark/benchmark.h>
 
 #include <QAccessible>
