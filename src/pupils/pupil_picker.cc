@@ -40,9 +40,6 @@ class ColumnList : public QListWidget {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTextElideMode(Qt::ElideRight);
     fitColumns();
-    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-      connect(model(), signal, this, [this] { fitColumns(); });
-    connect(model(), &QAbstractItemModel::modelReset, this, [this] { fitColumns(); });
     // A click anywhere on an entry ticks or unticks it.
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
       item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
@@ -53,6 +50,12 @@ class ColumnList : public QListWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override {
     QListWidget::resizeEvent(event);
+    fitColumns();
+  }
+  // An override rather than a connection to the model: the list's own destructor empties the
+  // model after this class is gone.
+  void rowsInserted(const QModelIndex& parent, int start, int end) override {
+    QListWidget::rowsInserted(parent, start, end);
     fitColumns();
   }
 
