@@ -54,6 +54,12 @@ class ColumnList : public QListWidget {
     QListWidget::resizeEvent(event);
     fitColumns();
   }
+  // An override rather than a connection to the model: the list's own destructor empties the
+  // model after this class is gone.
+  void rowsInserted(const QModelIndex& parent, int start, int end) override {
+    QListWidget::rowsInserted(parent, start, end);
+    fitColumns();
+  }
 
  private:
   void fitColumns() {
