@@ -317,7 +317,7 @@ TEST_F(PupilWindowsTest, FolderWindowOpensWithNothingChosen) {
       {"Option7", "format Abiword"}, {"cr_dossier", "Créer les dossiers ou les fichiers"}, {"retour", "retour"},
   };
   for (const auto& [name, caption] : captions)
-    EXPECT_EQ(find<QAbstractButton>(w, name)->text(), QString::fromUtf8(caption)) << name;
+    EXPECT_EQ(platform::shownCaption(find<QAbstractButton>(w, name)->text()), QString::fromUtf8(caption)) << name;
   EXPECT_EQ(find<QLabel>(w, "Label3")->text(), QStringLiteral("Destination"));
   EXPECT_EQ(find<QLabel>(w, "Label4")->text(), QStringLiteral("nom du dossier global"));
   EXPECT_EQ(find<QLineEdit>(w, "Text1")->text(), QStringLiteral("Groupe N° 1"));
@@ -474,7 +474,7 @@ TEST_F(DuplicationTest, ControlsAndTheChosenFilesPrefix) {
   };
   for (const auto& [name, caption] : captions) EXPECT_EQ(find<QLabel>(w, name)->text(), QString::fromUtf8(caption));
   EXPECT_EQ(find<QGroupBox>(w, "Frame2")->title(), QStringLiteral("Fichier à dupliquer"));
-  EXPECT_EQ(find<QPushButton>(w, "cr_fichier")->text(), QStringLiteral("Lancer la duplication"));
+  EXPECT_EQ(platform::shownCaption(find<QPushButton>(w, "cr_fichier")->text()), QStringLiteral("Lancer la duplication"));
   // No leftover default names: empty boxes saying what goes there, a frame without caption.
   EXPECT_EQ(find<QGroupBox>(w, "Frame1")->title(), QString());
   EXPECT_EQ(text("Text2"), QString());
@@ -601,7 +601,7 @@ TEST_F(PupilWindowsTest, GroupStemFollowsTheDestinationsLastGroup) {
   EXPECT_EQ(find<QLabel>(w, "Label3")->text(),
             QStringLiteral("Choisissez le répertoire de destination (par défaut c'est à :C:\\educampa\\_groupes)"));
   EXPECT_EQ(find<QLabel>(w, "Label6")->text(), QStringLiteral("Choisissez un nom pour ce groupe"));
-  EXPECT_EQ(find<QPushButton>(w, "cr_fichier")->text(), QStringLiteral("Créer la liste d'élèves dans 1000 mots"));
+  EXPECT_EQ(platform::shownCaption(find<QPushButton>(w, "cr_fichier")->text()), QStringLiteral("Créer la liste d'élèves dans 1000 mots"));
   const std::pair<std::vector<const char*>, const char*> cases[] = {
       {{"GROUPE01.dat", "GROUPE01.PAR", "GROUPE02.dat", "GROUPE02.PAR"}, "GROUPE03"},
       {{}, "GROUPE01"},
@@ -702,7 +702,7 @@ TEST_F(PupilWindowsTest, ClassFolderHoldsThreeDocumentsPerTickedPupil) {
                            ":C:\\zudurudi\\jecoutepuisjecris\\_bilans )"));
   EXPECT_EQ(find<QLabel>(w, "Label4")->text(), QStringLiteral("Nommez la classe ou le groupe "));
   EXPECT_EQ(find<QLineEdit>(w, "Text1")->text(), QStringLiteral("Groupe N° 1"));
-  EXPECT_EQ(find<QPushButton>(w, "cr_dossier")->text(), QStringLiteral("Créer la liste d'élèves dans J'écoutepuisjecris"));
+  EXPECT_EQ(platform::shownCaption(find<QPushButton>(w, "cr_dossier")->text()), QStringLiteral("Créer la liste d'élèves dans J'écoutepuisjecris"));
   setFolder(w, "Dir1", dir_.path());
   find<QLineEdit>(w, "Text1")->setText(QStringLiteral("CM2 A"));
   tick(w, {0, 2});

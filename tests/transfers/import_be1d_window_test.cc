@@ -18,6 +18,7 @@
 #include "app/window_registry.h"
 #include "editor/flex_grid.h"
 #include "platform/drive_lists.h"
+#include "platform/keyboard.h"
 #include "support/scripted_services.h"
 #include "transfers/fixtures.h"
 #include "transfers/window_test.h"
@@ -132,7 +133,8 @@ TEST_F(ImportWindowTest, OpensFromTheMenuWithItsMessageAndCaptions) {
       {w.annuler, "Retour"},
       {w.retour, "retour"},
   };
-  for (const auto& [button, caption] : buttons) EXPECT_EQ(button->text(), QString::fromUtf8(caption));
+  for (const auto& [button, caption] : buttons)
+    EXPECT_EQ(platform::shownCaption(button->text()), QString::fromUtf8(caption));
   EXPECT_EQ(w.findChild<QPushButton*>(QStringLiteral("compléter")), w.completer);
   const std::pair<QLabel*, const char*> labels[] = {
       {w.Label5, "Sélectionnez les fichiers , puis cliquez sur le bouton adéquat pour valider"},

@@ -20,6 +20,7 @@
 #include "app/window_registry.h"
 #include "editor/cherche_base.h"
 #include "editor/flex_grid.h"
+#include "platform/keyboard.h"
 #include "support/scripted_services.h"
 #include "transfers/fixtures.h"
 #include "transfers/window_test.h"
@@ -101,7 +102,8 @@ TEST_F(RecupLisebelTest, ShowsTheListWithItsControls) {
       {w.liste_titres, "Comparer avec la base et cocher les fiches existantes avec le même titre"},
       {w.retour, "retour"},
   };
-  for (const auto& [button, caption] : captions) EXPECT_EQ(button->text(), QString::fromUtf8(caption));
+  for (const auto& [button, caption] : captions)
+    EXPECT_EQ(platform::shownCaption(button->text()), QString::fromUtf8(caption));
   EXPECT_EQ(w.Frame1->title(), QStringLiteral("outils de sélection des fiches"));
   EXPECT_EQ(w.Frame3->title(), QStringLiteral("liste des titres"));
   EXPECT_FALSE(w.recherche->isVisible());
