@@ -51,7 +51,9 @@ TEST(WindowsExclusion, BaseAnotherProgramHoldsIsRefusedUntouched) {
     const std::string original = fileBytes(base);
     HANDLE other = openLikeJet(c.onBase ? base : ldb, c.shareDelete);
     ASSERT_NE(other, INVALID_HANDLE_VALUE);
-    if (c.lock) ASSERT_TRUE(lockBytes(other, 0x10000000));
+    if (c.lock) {
+      ASSERT_TRUE(lockBytes(other, 0x10000000));
+    }
     try {
       auto s = WriteSession::open(base.string());
       ADD_FAILURE() << "wrote into a base another program holds";
@@ -62,7 +64,9 @@ TEST(WindowsExclusion, BaseAnotherProgramHoldsIsRefusedUntouched) {
     }
     CloseHandle(other);
     EXPECT_EQ(fileBytes(base), original);
-    if (c.onBase) EXPECT_FALSE(fs::exists(ldb)) << "the refused writer left its lock file";
+    if (c.onBase) {
+      EXPECT_FALSE(fs::exists(ldb)) << "the refused writer left its lock file";
+    }
   }
 }
 
