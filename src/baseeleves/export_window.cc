@@ -218,9 +218,12 @@ void ExportWindow::buildControls() {
   platform::describeBy(List1, Label5);
   platform::describeBy(List3, QStringLiteral("Communes INSEE"));
   platform::describeBy(List2, QStringLiteral("Pays INSEE"));
-  // The table and the INSEE lists beside it, then the controls underneath, left to right.
-  platform::setTabOrder({tableau, List3, List2, Text2, mise_a_jour, voir_insee, nomenclatures, lancer_export, retour,
-                         List1, Dir1});
+  // The table and the INSEE lists beside it (each under its filter box), then the controls
+  // underneath, left to right.
+  platform::describeBy(filtre_communes, QStringLiteral("Chercher une commune INSEE"));
+  platform::describeBy(filtre_pays, QStringLiteral("Chercher un pays INSEE"));
+  platform::setTabOrder({tableau, filtre_communes, List3, filtre_pays, List2, Text2, mise_a_jour, voir_insee,
+                         nomenclatures, lancer_export, retour, List1, Dir1});
 
   // A cell is reached by the user's mouse or keys; the view's own moves (on focus, after the
   // table is rebuilt) reach nothing.

@@ -60,26 +60,26 @@ TextItemReader::TextItemReader(const QString& path) {
   namespace fs = std::filesystem;
   QFileInfo info(path);
   if (path.isEmpty() || !info.exists())
-    throw FileError(QStringLiteral("Le fichier « %1 » est introuvable.").arg(path));
+    throw FileError(QStringLiteral("Le fichier « %1 » est introuvable.").arg(dosPath(path)));
   // Checked before any open: a FIFO would block the program, a device would never end.
   std::error_code ec;
   const fs::file_status status = fs::status(fs::path(path.toStdU16String()), ec);
   if (!ec && status.type() != fs::file_type::regular && status.type() != fs::file_type::directory)
     throw FileError(QStringLiteral("« %1 » n'est pas un fichier ordinaire (tube, périphérique…) : il ne peut pas "
                                    "servir de liste.")
-                        .arg(path));
+                        .arg(dosPath(path)));
   if (info.isFile() && info.size() > kLargestTextFile)
     throw FileError(QStringLiteral("Le fichier « %1 » fait plus de %2 Mo : c'est bien plus qu'une liste ne peut "
                                    "contenir, il n'est pas lu.")
-                        .arg(path)
+                        .arg(dosPath(path))
                         .arg(kLargestTextFile / (1024 * 1024)));
   QFile file(path);
   if (info.isDir() || !file.open(QIODevice::ReadOnly))
-    throw FileError(QStringLiteral("Le fichier « %1 » ne peut pas être lu.").arg(path));
+    throw FileError(QStringLiteral("Le fichier « %1 » ne peut pas être lu.").arg(dosPath(path)));
   // At most one byte past the limit: a file that grows while it is read is not followed.
   QByteArray bytes = file.read(kLargestTextFile + 1);
   if (file.error() != QFileDevice::NoError || bytes.size() > kLargestTextFile)
-    throw FileError(QStringLiteral("Le fichier « %1 » ne peut pas être lu.").arg(path));
+    throw FileError(QStringLiteral("Le fichier « %1 » ne peut pas être lu.").arg(dosPath(path)));
   text_ = decodeTextFile(bytes);
   bytes = QByteArray();
 

@@ -115,12 +115,13 @@ platform::Written copyTemplate(const QString& from, const QString& to, platform:
 }
 
 QString templateMissing(const QString& from, const QString& targetBase) {
-  return QStringLiteral("La base modèle %1 est introuvable : la base %2 n'a pas été créée.").arg(from, targetBase);
+  return QStringLiteral("La base modèle %1 est introuvable : la base %2 n'a pas été créée.")
+      .arg(platform::dosPath(from), platform::dosPath(targetBase));
 }
 
 QString notCopied(const QString& targetBase, const QString& reason) {
   return QStringLiteral("La base modèle n'a pas pu être copiée vers %1, car %2 : la base n'a pas été créée.")
-      .arg(targetBase, reason);
+      .arg(platform::dosPath(targetBase), reason);
 }
 
 }  // namespace
@@ -164,7 +165,7 @@ WriteOutcome createListBase(const QString& targetBase) {
                                                       "offre que %2 : la base %3 n'a pas été créée.")
                                            .arg(last)
                                            .arg(kLargestTemplateFields)
-                                           .arg(targetBase));
+                                           .arg(shown));
   const QString from = chooseTemplate();
   if (!QFileInfo(from).isFile()) return stopped(jet::kFileNotFound, templateMissing(from, targetBase));
   if (platform::isLink(targetBase))
@@ -194,11 +195,11 @@ WriteOutcome createListBase(const QString& targetBase) {
       if (!ec) return written;
       written = stopped(jet::kDiskIo, QStringLiteral("La nouvelle base n'a pas pu prendre la place de %1, car %2 : la "
                                                      "base n'a pas été créée.")
-                                          .arg(targetBase, platform::causeReason(jet::causeOf(ec))));
+                                          .arg(shown, platform::causeReason(jet::causeOf(ec))));
     } catch (const jet::Error& e) {
       written = stopped(e.number(), QStringLiteral("La nouvelle base n'a pas pu prendre la place de %1, car %2 : la "
                                                    "base n'a pas été créée.")
-                                        .arg(targetBase, platform::failureReasonWithNumber(e)));
+                                        .arg(shown, platform::failureReasonWithNumber(e)));
     }
   }
   fs::remove(local(temporary), ec);

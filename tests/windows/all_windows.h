@@ -40,9 +40,11 @@ std::function<app::Window&()> opener() {
 inline const std::vector<WindowCase>& windowCases() {
   // The twin Base élèves windows: the table and the INSEE lists beside it, then underneath the
   // edit box, the buttons and the steps.
-  const std::vector<const char*> kExportOrder = {"tableau",     "List3",      "List2",         "Text2",
-                                                 "mise_a_jour", "voir_insee", "nomenclatures", "lancer_export",
-                                                 "retour",      "List1",      "Dir1"};
+  // Each INSEE list comes after the filter box above it.
+  const std::vector<const char*> kExportOrder = {"tableau",     "filtre_communes", "List3",         "filtre_pays",
+                                                 "List2",       "Text2",           "mise_a_jour",   "voir_insee",
+                                                 "nomenclatures", "lancer_export", "retour",        "List1",
+                                                 "Dir1"};
   static const std::vector<WindowCase> cases = {
       {"extrac",
        opener<app::extrac>(),
@@ -50,7 +52,8 @@ inline const std::vector<WindowCase>& windowCases() {
         "critere",    "List4",          "ET",          "OU",      "List5",       "List6",    "critere2",
         "recherche",  "masquer_filtre", "tous",        "aucun",   "initialiser", "résultat", "filtrer",
         "voir_liste", "copier",         "enregistrer", "ext_csv", "ext_rtf",     "tableau2"}},
-      {"infos", opener<app::infos>(), {}},
+      // The documentation line is a link the keys reach.
+      {"infos", opener<app::infos>(), {"Label4"}},
       {"cherche_base",
        opener<editor::cherche_base>(),
        {"cmdBase", "Text1", "lstTables", "lstFields", "lstIndexes", "chkSys", "Command1"}},
