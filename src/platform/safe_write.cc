@@ -102,7 +102,7 @@ Written writeWholeFile(const QString& path, const QByteArray& bytes, IfPresent i
   if (const auto refused = refusedTarget(path)) return failed(*refused);
   if (ifPresent == IfPresent::Keep && exists(path)) return {Written::Existed, {}};
   try {
-    written(path, bytes, ifPresent == IfPresent::Keep ? jet::Placement::CreateNew : jet::Placement::ReplaceFile)
+    written(path, bytes, ifPresent == IfPresent::Keep ? jet::Placement::CreateNew : jet::Placement::ReplaceUnlessLink)
         ->place();
   } catch (const jet::Error& e) {
     // Another program made the file between the check and the placement: it is kept.
@@ -124,7 +124,7 @@ Written writeFileSet(const std::vector<PlannedFile>& files) {
     const jet::BaseLock lock(local(folder + QStringLiteral("/.quillon-ensemble.mdb")),
                              QFileInfo(files.front().path).fileName().toStdString());
     std::vector<std::unique_ptr<jet::DurableFile>> outs;
-    for (const PlannedFile& f : files) outs.push_back(written(f.path, f.bytes, jet::Placement::ReplaceFile));
+    for (const PlannedFile& f : files) outs.push_back(written(f.path, f.bytes, jet::Placement::ReplaceUnlessLink));
     Backups backups;
     for (const PlannedFile& f : files)
       if (!backups.keep(f.path)) return failed(jet::Cause::DiskFull);

@@ -67,7 +67,7 @@ std::optional<FileStamp> stampOf(const std::string& path);
 enum class Placement {
   Replace,    // rename over the existing file
   CreateNew,  // appear under the name only if nothing holds it yet (Error 3204 otherwise)
-  ReplaceFile,  // as Replace, but a symbolic link or a folder at the name is refused (3204),
+  ReplaceUnlessLink,  // as Replace, but a symbolic link or a folder at the name is refused (3204),
                 // so that nothing is ever written through a link planted there
 };
 

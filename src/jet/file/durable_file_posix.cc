@@ -135,7 +135,7 @@ DurableFile::Placed DurableFile::place() {
   const int fd = static_cast<int>(file_);
   step(false);
   if (::fsync(fd) != 0) fail("synchronisation impossible", reason(errno), causeOfSystemError(errno));
-  if (placement_ == Placement::ReplaceFile) refuseLinkOrFolder();
+  if (placement_ == Placement::ReplaceUnlessLink) refuseLinkOrFolder();
   if (placement_ != Placement::CreateNew) {
     if (::rename(temp_.c_str(), target_.c_str()) != 0)
       fail("remplacement impossible", reason(errno), causeOfSystemError(errno));

@@ -100,7 +100,7 @@ DurableFile::Placed DurableFile::place() {
   const std::wstring from = win::widePath(temp_), to = win::widePath(target_);
   // MOVEFILE_WRITE_THROUGH returns once the rename is on disk: it stands for the folder's
   // sync of POSIX systems.
-  if (placement_ == Placement::ReplaceFile) refuseLinkOrFolder();
+  if (placement_ == Placement::ReplaceUnlessLink) refuseLinkOrFolder();
   const DWORD flags = MOVEFILE_WRITE_THROUGH | (placement_ != Placement::CreateNew ? MOVEFILE_REPLACE_EXISTING : 0);
   if (!MoveFileExW(from.c_str(), to.c_str(), flags)) {
     const DWORD err = GetLastError();
