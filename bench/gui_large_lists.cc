@@ -6,7 +6,7 @@
 //
 // Run it offscreen, or on a display with the screen reader's bridge on to see what the
 // reader's bridge costs (bench/run does both):
-//   xvfb-run -a dbus-run-session -- env QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+//   xvfb-run -a dbus-run-session -- env QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 //     bench_gui_large_lists
 #include <benchmark/benchmark.h>
 
