@@ -13,6 +13,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
@@ -62,6 +63,12 @@ struct Fixture {
     }
     writeFile(dir.path() / "classe.txt", list);
     writeFile(pupilFile, pupils);
+    // The bridge, when asked for, comes up once the event loop has reached the accessibility bus.
+    QElapsedTimer waited;
+    waited.start();
+    while (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") && !QAccessible::isActive() &&
+           waited.elapsed() < 5000)
+      QApplication::processEvents(QEventLoop::AllEvents, 50);
   }
 
   sources::Fichier_texte& textWindow() {
