@@ -1,5 +1,7 @@
 #include "platform/safe_write.h"
 
+#include "jet/util/paths.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -11,6 +13,7 @@
 #include "jet/file/durable_file.h"
 #include "jet/file/file_fault.h"
 #include "jet/file/lock_file.h"
+#include "jet/util/paths.h"
 #include "platform/error_messages.h"
 
 namespace fs = std::filesystem;
@@ -34,7 +37,7 @@ Written failed(jet::Cause cause) { return {Written::Failed, causeReason(cause)};
 // What stands at `path` without following a link: refused (a link, a folder), or nothing to say.
 std::optional<jet::Cause> refusedTarget(const QString& path) {
   std::error_code ec;
-  const fs::file_type type = fs::symlink_status(local(path), ec).type();
+  const fs::file_type type = fs::symlink_status(jet::fsPath(local(path)), ec).type();
   if (type == fs::file_type::symlink) return jet::Cause::Link;
   if (type == fs::file_type::directory) return jet::Cause::InTheWay;
   return std::nullopt;
@@ -42,7 +45,7 @@ std::optional<jet::Cause> refusedTarget(const QString& path) {
 
 bool exists(const QString& path) {
   std::error_code ec;
-  return fs::exists(fs::symlink_status(local(path), ec));
+  return fs::exists(fs::symlink_status(jet::fsPath(local(path)), ec));
 }
 
 std::unique_ptr<jet::DurableFile> written(const QString& path, const QByteArray& bytes, jet::Placement placement) {
@@ -50,7 +53,7 @@ std::unique_ptr<jet::DurableFile> written(const QString& path, const QByteArray&
   auto out = std::make_unique<jet::DurableFile>(local(path), placement, "Fichier « " + name + " »",
                                                 "le fichier n'a pas été écrit", g_faults);
   out->write(span(bytes));
-  out->setMode(jet::newFileMode(), static_cast<uid_t>(-1), static_cast<gid_t>(-1));
+  out->setMode(jet::newFileMode(), jet::processOwner(), jet::processGroup());
   return out;
 }
 
@@ -64,7 +67,7 @@ class Backups {
   // False when an old file could not be kept aside (then nothing may be replaced).
   bool keep(const QString& path) {
     if (!exists(path)) return true;
-    const fs::path target(local(path));
+    const fs::path target = jet::fsPath(local(path));
     for (int attempt = 0; attempt < 20; ++attempt) {
       const fs::path backup = target.parent_path() / ("." + target.filename().string() + ".quillon-ancien-" +
                                                       std::to_string(QRandomGenerator::global()->bounded(1000000)));
@@ -81,7 +84,7 @@ class Backups {
   }
   // Puts back the old file of `path`, or removes the new one where there was none.
   void restore(const QString& path) {
-    const fs::path target(local(path));
+    const fs::path target = jet::fsPath(local(path));
     std::error_code ec;
     for (auto it = kept_.begin(); it != kept_.end(); ++it) {
       if (it->first != target) continue;
@@ -117,7 +120,7 @@ Written writeFileSet(const std::vector<PlannedFile>& files) {
   for (const PlannedFile& f : files)
     if (const auto refused = refusedTarget(f.path)) return failed(*refused);
   std::error_code ec;
-  if (!fs::is_directory(local(QFileInfo(files.front().path).path()), ec)) return failed(jet::Cause::Missing);
+  if (!fs::is_directory(jet::fsPath(local(QFileInfo(files.front().path).path())), ec)) return failed(jet::Cause::Missing);
   try {
     // Held while the set is placed: a second writer of the same folder is refused (3045).
     const QString folder = QFileInfo(files.front().path).path();

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "jet/util/paths.h"
+
 namespace fs = std::filesystem;
 
 namespace jet {
@@ -36,11 +38,11 @@ Cause causeOf(const Error& e) {
 
 bool isSymbolicLink(const std::string& path) {
   std::error_code ec;
-  return fs::symlink_status(fs::path(path), ec).type() == fs::file_type::symlink;
+  return fs::symlink_status(fsPath(path), ec).type() == fs::file_type::symlink;
 }
 
 bool makeFolder(const std::string& path, const std::string& subject) {
-  const fs::path p(path);
+  const fs::path p = fsPath(path);
   // A link at the name is refused before mkdir, which would fail on it anyway; the user
   // hears why.
   if (isSymbolicLink(path))
