@@ -48,6 +48,9 @@ class ColumnList : public QListWidget {
     connect(model(), &QAbstractItemModel::modelReset, this, [this] { fitColumns(); });
     platform::tickOnClickOrSpace(this);
   }
+  // The list's own model empties itself while QWidget's destructor runs, when this class is
+  // already gone: its signals must no longer reach fitColumns().
+  ~ColumnList() override { disconnect(model(), nullptr, this, nullptr); }
 
  protected:
   void resizeEvent(QResizeEvent* event) override {

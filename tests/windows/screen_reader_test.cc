@@ -89,12 +89,15 @@ TEST_F(ScreenReaderTest, AFullPupilListReachesTheReaderAsOneChange) {
   auto& w = app::windows().show<pupils::fichier_dossier>();
   auto* list = w.findChild<QListWidget*>(QStringLiteral("List1"));
   // Each change the model announces reaches the views and, through them, the reader's bridge.
+  // The counting connections end with the test (the windows are unloaded after it, which
+  // empties their lists): their context is a local object, not the list.
   int announced = 0;
+  QObject counting;
   QAbstractItemModel* model = list->model();
-  QObject::connect(model, &QAbstractItemModel::rowsInserted, list, [&announced] { ++announced; });
-  QObject::connect(model, &QAbstractItemModel::rowsRemoved, list, [&announced] { ++announced; });
-  QObject::connect(model, &QAbstractItemModel::dataChanged, list, [&announced] { ++announced; });
-  QObject::connect(model, &QAbstractItemModel::modelReset, list, [&announced] { ++announced; });
+  QObject::connect(model, &QAbstractItemModel::rowsInserted, &counting, [&announced] { ++announced; });
+  QObject::connect(model, &QAbstractItemModel::rowsRemoved, &counting, [&announced] { ++announced; });
+  QObject::connect(model, &QAbstractItemModel::dataChanged, &counting, [&announced] { ++announced; });
+  QObject::connect(model, &QAbstractItemModel::modelReset, &counting, [&announced] { ++announced; });
   ui_.fileAnswers.push_back(QString::fromStdString(file.string()));
   w.findChild<QAction*>(QStringLiteral("mnufichiertexte"))->trigger();
   ASSERT_EQ(list->count(), 5001);
