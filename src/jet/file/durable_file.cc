@@ -47,25 +47,26 @@ std::string DurableFile::temporaryPrefixFor(const std::string& target) {
   return utf8Path((p.has_parent_path() ? p.parent_path() : fs::path(".")) / fsPath(own));
 }
 
-void DurableFile::refuseLinkOrFolder() const {
-  // Checked at the last moment: a rename would replace a link rather than follow it, but a link
-  // stands there for a reason the user should hear about, and a folder cannot be replaced.
+std::filesystem::file_type DurableFile::typeAtTarget() const {
   std::error_code ec;
   const fs::file_type type = fs::symlink_status(fsPath(target_), ec).type();
   if (type == fs::file_type::symlink)
     throw FileFault(kFileExists, subject_ + " : un lien symbolique porte ce nom ; il n'a pas été suivi ; " +
                                      untouched_ + ".", Cause::Link, context());
+  return type;
+}
+
+void DurableFile::refuseLinkOrFolder() const {
+  // Checked at the last moment: a rename would replace a link rather than follow it, but a link
+  // stands there for a reason the user should hear about, and a folder cannot be replaced.
+  const fs::file_type type = typeAtTarget();
   if (type == fs::file_type::directory)
     throw FileFault(kFileExists, subject_ + " : un dossier porte ce nom ; " + untouched_ + ".", Cause::InTheWay,
                     context());
 }
 
 void DurableFile::refuseExisting() const {
-  std::error_code ec;
-  const fs::file_type type = fs::symlink_status(fsPath(target_), ec).type();
-  if (type == fs::file_type::symlink)
-    throw FileFault(kFileExists, subject_ + " : un lien symbolique porte ce nom ; il n'a pas été suivi ; " +
-                                     untouched_ + ".", Cause::Link, context());
+  const fs::file_type type = typeAtTarget();
   throw FileFault(kFileExists, subject_ + " : le fichier existe déjà ; il n'a pas été remplacé.",
                   type == fs::file_type::directory ? Cause::InTheWay : Cause::Unknown, context());
 }

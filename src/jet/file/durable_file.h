@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <span>
@@ -95,7 +96,9 @@ class DurableFile {
  private:
   [[noreturn]] void fail(const std::string& what, const std::string& reason, Cause cause = Cause::Unknown) const;
   [[noreturn]] void refuseExisting() const;  // CreateNew found the name taken: by a link, a folder or a file
-  void refuseLinkOrFolder() const;           // ReplaceFile's last check before the rename
+  void refuseLinkOrFolder() const;           // ReplaceUnlessLink's last check before the rename
+  // What stands at the target's name, links refused (3204, naming the link).
+  std::filesystem::file_type typeAtTarget() const;
   static std::string temporaryPrefixFor(const std::string& target);  // folder and name prefix
   ErrorContext context() const;  // errors name the target file as their base
   void step(bool isWrite);

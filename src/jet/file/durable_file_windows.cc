@@ -18,11 +18,6 @@ namespace {
 
 HANDLE handleOf(std::intptr_t file) { return reinterpret_cast<HANDLE>(file); }
 
-fs::path folderOf(const std::string& target) {
-  const fs::path p = fsPath(target);
-  return p.has_parent_path() ? p.parent_path() : fs::path(".");
-}
-
 }  // namespace
 
 std::optional<FileStamp> stampOf(const std::string& path) {
@@ -45,12 +40,13 @@ DurableFile::DurableFile(std::string target, Placement placement, std::string su
       untouched_(std::move(untouched)),
       placement_(placement),
       faults_(faults) {
-  const fs::path prefix = folderOf(target_) / fsPath(temporaryPrefix(target_));
+  // The same temporary name as on other systems, short names for names near the limit included.
+  const std::string prefix = temporaryPrefixFor(target_);
   std::random_device rd;
   HANDLE h = INVALID_HANDLE_VALUE;
   DWORD err = 0;
   for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
-    temp_ = utf8Path(prefix) + std::to_string(rd() % 1000000);
+    temp_ = prefix + std::to_string(rd() % 1000000);
     // Nobody else opens it while it is ours: no sharing at all.
     h = CreateFileW(win::widePath(temp_).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     err = h == INVALID_HANDLE_VALUE ? GetLastError() : 0;
@@ -58,7 +54,8 @@ DurableFile::DurableFile(std::string target, Placement placement, std::string su
   }
   if (h == INVALID_HANDLE_VALUE) {
     if (err == ERROR_ACCESS_DENIED || err == ERROR_WRITE_PROTECT)
-      throw Error(kCannotOpen, subject_ + " : le dossier est en lecture seule ; " + untouched_ + ".", context());
+      throw FileFault(kCannotOpen, subject_ + " : le dossier est en lecture seule ; " + untouched_ + ".",
+                      Cause::ReadOnly, context());
     fail("création du fichier temporaire impossible", win::reason(err));
   }
   file_ = reinterpret_cast<std::intptr_t>(h);
