@@ -20,8 +20,7 @@ using createtest::exportCsv;
 
 TEST(CreateThenAppend, SampleOrvaline) {
   testsupport::TempDir dir;
-  auto r = testsupport::run(testsupport::shellQuote((testsupport::binDir() / "quillon-mdb").string()) + " sample " +
-                            testsupport::shellQuote(dir.path().string()) + " --pupils 40");
+  auto r = testsupport::runProgram({testsupport::quillonMdb().string(), "sample", dir.path().string(), "--pupils", "40"});
   ASSERT_EQ(r.status, 0) << r.err;
   const fs::path base = dir.path() / "ORVALINE" / "ORVALINE.MDB";
   const int added = 400;  // enough to split the index pages of a 2 KiB-page base
@@ -50,9 +49,8 @@ TEST(CreateThenAppend, SampleOrvaline) {
     EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end(),
                                [](const IndexRowRef& a, const IndexRowRef& b) { return a.key < b.key; }));
   }
-  auto csv = testsupport::run(testsupport::mdbTool("mdb-export") + " " + testsupport::shellQuote(base.string()) +
-                              " enfants | wc -l");
-  EXPECT_EQ(std::stoi(csv.out), 40 + added + 1);
+  auto csv = testsupport::runMdbTool("mdb-export", {testsupport::toolArg(base), "enfants"});
+  EXPECT_EQ(testsupport::lineCount(csv.out), size_t(40 + added + 1));
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -18,7 +19,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-fs::path tool() { return testsupport::binDir() / "quillon-mdb"; }
+fs::path tool() { return testsupport::quillonMdb(); }
 
 testsupport::CommandResult makeSamples(const fs::path& dir, const std::string& extra = "") {
   return testsupport::run(testsupport::shellQuote(tool().string()) + " sample " +
@@ -27,7 +28,7 @@ testsupport::CommandResult makeSamples(const fs::path& dir, const std::string& e
 
 std::vector<std::string> csvLines(const fs::path& base, const std::string& table) {
   auto r =
-      testsupport::run(testsupport::mdbTool("mdb-export") + " " + testsupport::shellQuote(base.string()) + " " + table);
+      testsupport::runMdbTool("mdb-export", {testsupport::toolArg(base), table});
   EXPECT_EQ(r.status, 0) << r.err;
   std::vector<std::string> out;
   std::istringstream in(r.out);
@@ -104,7 +105,10 @@ TEST_F(CreatedSamples, OrvalineHoldsThePasswordAndInventedPupils) {
     for (const Value& v : r) nulls += isNull(v);
   }
   EXPECT_GE(classes.size(), 4u);
-  for (const std::string& c : classes) EXPECT_THAT(c, ::testing::MatchesRegex("[0-9][0-9]"));
+  for (const std::string& c : classes)
+    EXPECT_TRUE(c.size() == 2 && std::isdigit(static_cast<unsigned char>(c[0])) &&
+                std::isdigit(static_cast<unsigned char>(c[1])))
+        << c;
   const std::set<std::string> allLevels = {"TPS", "PS", "MS", "GS", "CP", "CE1", "CE2", "CM1", "CM2"};
   for (const std::string& l : levels) EXPECT_TRUE(allLevels.count(l)) << l;
   EXPECT_EQ(levels.size(), allLevels.size());
@@ -158,12 +162,11 @@ TEST_F(CreatedSamples, TemplatesAreEmptyTablesOfTextFields) {
     EXPECT_TRUE(t->indexes.empty());
     EXPECT_EQ(t->rowCount, 0u);
     EXPECT_EQ(csvLines(base, "table1").size(), 1u);
-    EXPECT_THAT(testsupport::run(testsupport::mdbTool("mdb-schema") + " " + testsupport::shellQuote(base.string())).out,
+    EXPECT_THAT(testsupport::runMdbTool("mdb-schema", {testsupport::toolArg(base)}).out,
                 HasSubstr("[champ" + std::to_string(n) + "]\t\t\tText (255)"));
     // mdbtools reads the same column properties.
     const std::string props =
-        testsupport::run(testsupport::mdbTool("mdb-prop") + " " + testsupport::shellQuote(base.string()) + " table1")
-            .out;
+        testsupport::runMdbTool("mdb-prop", {testsupport::toolArg(base), "table1"}).out;
     size_t yes = 0;
     for (size_t at = props.find("AllowZeroLength: yes"); at != std::string::npos; at = props.find("AllowZeroLength: yes", at + 1)) ++yes;
     EXPECT_EQ(yes, static_cast<size_t>(n));

@@ -23,8 +23,7 @@ inline jet::NewColumn column(const std::string& name, jet::ColumnType type, uint
 
 // The table as CSV, its header line first.
 inline std::string exportCsv(const std::filesystem::path& base, const std::string& table) {
-  auto r = testsupport::run(testsupport::mdbTool("mdb-export") + " " + testsupport::shellQuote(base.string()) + " " +
-                            testsupport::shellQuote(table));
+  auto r = testsupport::runMdbTool("mdb-export", {testsupport::toolArg(base), table});
   EXPECT_EQ(r.status, 0) << r.err;
   return r.out;
 }

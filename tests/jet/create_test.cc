@@ -148,9 +148,7 @@ TEST(CreateEmpty, Jet3SystemTablesAreAccess97s) {
     return out;
   };
   auto hex = [](const fs::path& p) {
-    return testsupport::run(testsupport::mdbTool("mdb-export") + " -b hex " + testsupport::shellQuote(p.string()) +
-                            " MSysObjects")
-        .out;
+    return testsupport::runMdbTool("mdb-export", {"-b", "hex", testsupport::toolArg(p), "MSysObjects"}).out;
   };
   EXPECT_EQ(firstColumns(hex(path), 9), firstColumns(hex(ref), 9));
   EXPECT_THAT(lines(exportCsv(path, "MSysACEs")), ::testing::SizeIs(17));
@@ -235,10 +233,10 @@ TEST_P(CreateVersions, EveryTypeAndIndexKindReadsBack) {
 
   // mdbtools sees the table, its columns and its rows.
   EXPECT_THAT(
-      testsupport::run(testsupport::mdbTool("mdb-tables") + " -1 " + testsupport::shellQuote(path.string())).out,
+      testsupport::runMdbTool("mdb-tables", {"-1", testsupport::toolArg(path)}).out,
       ::testing::HasSubstr("Élèves et types"));
   const std::string schema =
-      testsupport::run(testsupport::mdbTool("mdb-schema") + " " + testsupport::shellQuote(path.string())).out;
+      testsupport::runMdbTool("mdb-schema", {testsupport::toolArg(path)}).out;
   EXPECT_THAT(schema, ::testing::HasSubstr("[nom]\t\t\tText (40) NOT NULL"));
   const std::vector<std::string> csv = lines(exportCsv(path, request.name));
   ASSERT_EQ(csv.size(), 5u);

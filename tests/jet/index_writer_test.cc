@@ -200,8 +200,7 @@ TEST_P(IndexWriterGrowth, ManyInsertsGrowTheTreeAndKeepItWhole) {
     auto other = db->table(e.name);
     for (const auto& ri : other->realIndexes) EXPECT_NO_THROW(jet::readIndex(db->pages(), *other, ri)) << e.name;
   }
-  const auto r = testsupport::run(testsupport::mdbTool("mdb-export") + " " + testsupport::shellQuote(path.string()) +
-                                  " " + s.table);
+  const auto r = testsupport::runMdbTool("mdb-export", {testsupport::toolArg(path), s.table});
   EXPECT_EQ(r.status, 0) << r.err;
 }
 

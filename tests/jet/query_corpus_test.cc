@@ -109,7 +109,7 @@ TEST(QueryCorpus, OrderByFollowsAccessTextIndexes) {
 
 // Statements on real tables, checked against what mdb-export reads of the same rows.
 TEST(QueryCorpus, CommandLineQueryMatchesExport) {
-  const auto tool = testsupport::binDir() / "quillon-mdb";
+  const auto tool = testsupport::quillonMdb();
   ASSERT_TRUE(std::filesystem::exists(tool));
   const std::string q = testsupport::shellQuote(tool.string());
   for (const auto& base : testsupport::corpusFiles()) {

@@ -6,7 +6,7 @@
 namespace {
 
 std::string exportTable(const std::string& file, const std::string& table) {
-  auto r = testsupport::run(testsupport::shellQuote((testsupport::binDir() / "quillon-mdb").string()) +
+  auto r = testsupport::run(testsupport::shellQuote(testsupport::quillonMdb().string()) +
                             " export " + testsupport::shellQuote(testsupport::corpusFile(file).string()) + " " +
                             testsupport::shellQuote(table));
   EXPECT_EQ(r.status, 0) << r.err;
@@ -42,7 +42,7 @@ TEST(ReaderCsv, ExactTextForms) {
 }
 
 TEST(ReaderCsv, ErrorsCarryTheJetNumber) {
-  const std::string tool = testsupport::shellQuote((testsupport::binDir() / "quillon-mdb").string());
+  const std::string tool = testsupport::shellQuote(testsupport::quillonMdb().string());
   auto missing = testsupport::run(tool + " export /nonexistent-folder/x.mdb T");
   EXPECT_NE(missing.status, 0);
   EXPECT_NE(missing.err.find("3044"), std::string::npos) << missing.err;

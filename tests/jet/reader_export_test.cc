@@ -139,7 +139,7 @@ struct Case {
 std::vector<Case> allTables() {
   std::vector<Case> cases;
   for (const auto& f : testsupport::corpusFiles()) {
-    auto r = testsupport::run(testsupport::mdbTool("mdb-tables") + " -1 " + testsupport::shellQuote(f.string()));
+    auto r = testsupport::runMdbTool("mdb-tables", {"-1", testsupport::toolArg(f)});
     std::string rel = f.parent_path().filename().string() + "/" + f.filename().string();
     size_t pos = 0;
     while (pos < r.out.size()) {
@@ -158,14 +158,13 @@ const std::set<std::string> kMovedRowTables = {"jet4/overflowTestV2000.mdb/Table
 TEST(ReaderExport, EveryCorpusTableMatchesMdbExport) {
   const auto cases = allTables();
   ASSERT_GT(cases.size(), 60u);
-  const std::string tool = (testsupport::binDir() / "quillon-mdb").string();
+  const std::string tool = testsupport::quillonMdb().string();
   size_t cellsCompared = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file + " " + c.table);
     const std::string path = testsupport::corpusFile(c.file).string();
-    auto theirs =
-        testsupport::run(testsupport::mdbTool("mdb-export") + " -T '%Y-%m-%d %H:%M:%S' -D '%Y-%m-%d %H:%M:%S' -b hex " +
-                         testsupport::shellQuote(path) + " " + testsupport::shellQuote(c.table));
+    auto theirs = testsupport::runMdbTool("mdb-export", {"-T", "%Y-%m-%d %H:%M:%S", "-D", "%Y-%m-%d %H:%M:%S", "-b", "hex",
+                                                         testsupport::toolArg(path), c.table});
     auto ours = testsupport::run(testsupport::shellQuote(tool) + " export " + testsupport::shellQuote(path) +
                                  " " + testsupport::shellQuote(c.table));
     ASSERT_EQ(ours.status, 0) << ours.err;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "jet/db/database.h"
+#include "jet/file/page_source.h"
 #include "jet/file/usage_map.h"
 #include "jet/util/error.h"
 #include "jet/write/create.h"
@@ -146,8 +147,7 @@ TEST_P(AppendToCorpus, OldAndNewRecordsReadBackAndIndexesMatch) {
     }
   }
 
-  const auto out = testsupport::run(testsupport::mdbTool("mdb-export") + " " + testsupport::shellQuote(copy.string()) +
-                                    " " + testsupport::shellQuote(target.table));
+  const auto out = testsupport::runMdbTool("mdb-export", {testsupport::toolArg(copy), target.table});
   EXPECT_EQ(out.status, 0) << out.err;
   for (const ColumnDef& c : def->columns)
     if (c.type == ColumnType::Text && !c.autonumber()) {
@@ -185,7 +185,7 @@ TEST(AppendRefused, DuplicateKeyLeavesTheBaseByteIdentical) {
   for (const char* file : {"jet3/testIndexCodesV1997.mdb", "jet4/testV2000.mdb"}) {
     testsupport::TempDir dir;
     const fs::path copy = dir.copy(testsupport::corpusFile(file));
-    const auto original = testsupport::run("cat " + testsupport::shellQuote(copy.string())).out;
+    const auto original = testsupport::fileBytes(copy);
     auto db = Database::open(copy.string());
     const auto def = db->table("Table1");
     const Row first = db->readAll(*def).front();
@@ -210,7 +210,7 @@ TEST(AppendRefused, DuplicateKeyLeavesTheBaseByteIdentical) {
       }
       session->commit();
     }
-    EXPECT_EQ(testsupport::run("cat " + testsupport::shellQuote(copy.string())).out, original) << file;
+    EXPECT_EQ(testsupport::fileBytes(copy), original) << file;
   }
 }
 
@@ -263,9 +263,10 @@ TEST(AppendMany, SplitsIndexPagesOverLevelsAndPromotesTheUsageMap) {
                         Case{"jet4/testV2000.mdb", "Table2", "column1", 3000, 8}}) {
     testsupport::TempDir dir;
     const fs::path copy = dir.copy(testsupport::corpusFile(k.file));
-    const std::string exportLines =
-        testsupport::mdbTool("mdb-export") + " " + testsupport::shellQuote(copy.string()) + " " + k.table + " | wc -l";
-    const unsigned long linesBefore = std::stoul(testsupport::run(exportLines).out);
+    const auto exportLines = [&] {
+      return testsupport::lineCount(testsupport::runMdbTool("mdb-export", {testsupport::toolArg(copy), k.table}).out);
+    };
+    const size_t linesBefore = exportLines();
     {
       auto session = WriteSession::open(copy.string());
       auto t = session->table(k.table);
@@ -321,7 +322,7 @@ TEST(AppendMany, SplitsIndexPagesOverLevelsAndPromotesTheUsageMap) {
     const auto mapPage = db->pages().page(def->ownedPages.page);
     const RowBounds b = rowBounds(db->pages(), mapPage, def->ownedPages.page, def->ownedPages.row);
     EXPECT_EQ(mapPage[b.start], Format::kMapReference) << k.file << ": the owned-pages map stayed inline";
-    EXPECT_EQ(std::stoul(testsupport::run(exportLines).out), linesBefore + k.records) << k.file;
+    EXPECT_EQ(exportLines(), linesBefore + size_t(k.records)) << k.file;
   }
 }
 
@@ -382,9 +383,8 @@ TEST(AppendRefused, RecordRefusedAfterAnIndexTookItsEntryLeavesNoTrace) {
   ASSERT_EQ(located.size(), size_t(records - refused));
   EXPECT_EQ(def->rowCount, uint32_t(records - refused));
   EXPECT_GE(writertest::expectIndexesMatchRows(db->pages(), *def, db->version(), located), 2);
-  const auto lines = testsupport::run(testsupport::mdbTool("mdb-export") + " " + testsupport::shellQuote(base.string()) +
-                                      " fiches | wc -l");
-  EXPECT_EQ(std::stoul(lines.out), size_t(records - refused + 1));
+  const auto lines = testsupport::runMdbTool("mdb-export", {testsupport::toolArg(base), "fiches"});
+  EXPECT_EQ(testsupport::lineCount(lines.out), size_t(records - refused + 1));
 }
 
 // A text index in a sort order the key encoder does not know: appending is refused with a
@@ -407,7 +407,7 @@ TEST(AppendRefused, IndexTheEncoderCannotEncodeExactly) {
     }
     store->commit();
   }
-  const std::string before = testsupport::run("cat " + testsupport::shellQuote(copy.string())).out;
+  const std::string before = testsupport::fileBytes(copy);
   auto session = WriteSession::open(copy.string());
   auto t = session->table("Table1");
   t->addNew();
@@ -420,7 +420,44 @@ TEST(AppendRefused, IndexTheEncoderCannotEncodeExactly) {
     EXPECT_NE(std::string(e.what()).find("« A »"), std::string::npos) << e.what();
   }
   session->commit();
-  EXPECT_EQ(testsupport::run("cat " + testsupport::shellQuote(copy.string())).out, before);
+  EXPECT_EQ(testsupport::fileBytes(copy), before);
+}
+
+// The program may keep a base open for reading while it appends to it (a list read from the
+// table being completed): the commit replaces the file all the same (Windows refuses to replace
+// a file our own reader holds), and the reader goes on reading the base as it was.
+TEST(AppendWhileRead, TheCommitReplacesABaseThisProcessReads) {
+  testsupport::TempDir dir;
+  const fs::path copy = dir.copy(testsupport::corpusFile("jet3/testV1997.mdb"));
+  const std::string original = testsupport::fileBytes(copy);
+  auto reader = Database::open(copy.string());
+  const size_t rows = reader->readAll(*reader->table("Table1")).size();
+  {
+    auto session = WriteSession::open(copy.string());
+    auto t = session->table("Table1");
+    t->addNew();
+    t->setText(0, "ajoutée");
+    t->update();
+    session->commit();
+  }
+  auto after = Database::open(copy.string());
+  EXPECT_EQ(after->readAll(*after->table("Table1")).size(), rows + 1);
+  auto asItWas = Database::openBytes(copy.string(), std::vector<uint8_t>(original.begin(), original.end()));
+  for (const CatalogEntry& e : asItWas->tables())
+    EXPECT_EQ(reader->readAll(*reader->table(e.name)), asItWas->readAll(*asItWas->table(e.name))) << e.name;
+}
+
+// Released, a reader has every page of its base and no longer needs the file.
+TEST(AppendWhileRead, AReleasedReaderNoLongerNeedsItsFile) {
+  testsupport::TempDir dir;
+  const fs::path copy = dir.copy(testsupport::corpusFile("jet4/testV2000.mdb"));
+  const std::string original = testsupport::fileBytes(copy);
+  auto reader = Database::open(copy.string());
+  releaseReaders(copy.string());
+  fs::resize_file(copy, 0);
+  auto asItWas = Database::openBytes(copy.string(), std::vector<uint8_t>(original.begin(), original.end()));
+  for (const CatalogEntry& e : asItWas->tables())
+    EXPECT_EQ(reader->readAll(*reader->table(e.name)), asItWas->readAll(*asItWas->table(e.name))) << e.name;
 }
 
 }  // namespace

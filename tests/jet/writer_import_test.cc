@@ -56,7 +56,7 @@ std::string bytesOf(const std::filesystem::path& file) {
 
 testsupport::CommandResult import(const std::filesystem::path& base, const std::filesystem::path& csv,
                                   const std::string& options = "") {
-  const auto tool = testsupport::binDir() / "quillon-mdb";
+  const auto tool = testsupport::quillonMdb();
   return testsupport::run(testsupport::shellQuote(tool.string()) + " import " + testsupport::shellQuote(base.string()) +
                           " enfants " + testsupport::shellQuote(csv.string()) + options);
 }
@@ -64,7 +64,7 @@ testsupport::CommandResult import(const std::filesystem::path& base, const std::
 class ImportCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(std::filesystem::exists(testsupport::binDir() / "quillon-mdb")) << "quillon-mdb is not built";
+    ASSERT_TRUE(std::filesystem::exists(testsupport::quillonMdb())) << "quillon-mdb is not built";
   }
 };
 
@@ -74,7 +74,7 @@ TEST_F(ImportCommand, HeaderNamesTheColumns) {
   testsupport::TempDir dir;
   const auto base = pupilBase(dir);
   const auto csv = dir.path() / "eleves.csv";
-  std::ofstream(csv) << "\xEF\xBB\xBF" "NUMERO; NomEnfants ;naissance;Present;MOYENNE\r\n"
+  std::ofstream(csv, std::ios::binary) << "\xEF\xBB\xBF" "NUMERO; NomEnfants ;naissance;Present;MOYENNE\r\n"
                         "1;\"D'Alembert; Éloïse\";03/02/2015;Vrai;12,5\r\n"
                         "2;\"Dupont \"\"Jo\"\"\nsur deux lignes\";;non;\r\n"
                         "\r\n"
@@ -97,8 +97,7 @@ TEST_F(ImportCommand, HeaderNamesTheColumns) {
   EXPECT_EQ(rows[1][4], Value(false));
   EXPECT_EQ(rows[2][1], Value(int64_t{3}));
   for (const Row& r : rows) EXPECT_EQ(r[5], Value(std::string("Alençon")));
-  const auto exported =
-      testsupport::run(testsupport::mdbTool("mdb-export") + " " + testsupport::shellQuote(base.string()) + " enfants");
+  const auto exported = testsupport::runMdbTool("mdb-export", {testsupport::toolArg(base), "enfants"});
   EXPECT_NE(exported.out.find("\"N'Diaye\",3,\"09/01/16 00:00:00\""), std::string::npos) << exported.out;
 }
 
@@ -151,7 +150,7 @@ TEST_F(ImportCommand, SkipBadKeepsTheGoodLinesAndReportsEachSkipped) {
   testsupport::TempDir dir;
   const auto base = pupilBase(dir);
   const auto csv = dir.path() / "eleves.csv";
-  std::ofstream(csv) << "nomenfants,numero,moyenne\n"
+  std::ofstream(csv, std::ios::binary) << "nomenfants,numero,moyenne\n"
                         "A,1,10\n"
                         "B,1,11\n"
                         "C,3,douze\n"
@@ -178,7 +177,7 @@ namespace {
 // each): hundreds of records appended, then read back by the engine and mdb-export, with
 // every index matching the rows.
 TEST(AppendToSamples, PupilsAndTitles) {
-  const auto tool = testsupport::binDir() / "quillon-mdb";
+  const auto tool = testsupport::quillonMdb();
   ASSERT_TRUE(std::filesystem::exists(tool)) << "quillon-mdb is not built";
   testsupport::TempDir dir;
   const auto made = testsupport::run(testsupport::shellQuote(tool.string()) + " sample " +
@@ -214,10 +213,12 @@ TEST(AppendToSamples, PupilsAndTitles) {
     const auto rows = writertest::locatedRows(db->pages(), *def, cp);
     ASSERT_EQ(rows.size(), before + 400);
     writertest::expectIndexesMatchRows(db->pages(), *def, db->version(), rows);
-    const auto lines = testsupport::run(testsupport::mdbTool("mdb-export") + " " +
-                                        testsupport::shellQuote(base.string()) + " " + c.table +
-                                        " | grep -c \"Zéphyrin-Aubépine\"");
-    EXPECT_EQ(std::stoul(lines.out), 400u);
+    const std::string exported = testsupport::runMdbTool("mdb-export", {testsupport::toolArg(base), c.table}).out;
+    size_t appended = 0;
+    for (size_t at = exported.find("Zéphyrin-Aubépine"); at != std::string::npos;
+         at = exported.find("Zéphyrin-Aubépine", at + 1))
+      ++appended;
+    EXPECT_EQ(appended, 400u);
   }
 }
 

@@ -59,27 +59,21 @@ static std::string slurp(const fs::path& p) {
   return s.str();
 }
 
-CommandResult run(const std::string& commandLine) {
-  TempDir tmp;
-  fs::path out = tmp.path() / "out", err = tmp.path() / "err";
-  std::string full = commandLine + " >" + shellQuote(out.string()) + " 2>" + shellQuote(err.string());
-  CommandResult r;
-  r.status = exitStatus(std::system(full.c_str()));
-  r.out = slurp(out);
-  r.err = slurp(err);
-  return r;
+std::string fileBytes(const fs::path& file) { return slurp(file); }
+
+std::size_t lineCount(const std::string& text) {
+  std::size_t n = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  return n + (!text.empty() && text.back() != '\n' ? 1 : 0);
 }
 
-std::string mdbTool(const std::string& name) {
-  if (!haveCommand(name))
-    throw std::runtime_error(name +
-                             " is not installed: the cross-checks need it (Debian package mdbtools, "
-                             "installed by scripts/test)");
-  return name;
+CommandResult runProgram(const std::vector<std::string>& programAndArguments) {
+  std::string line;
+  for (const std::string& a : programAndArguments) line += (line.empty() ? "" : " ") + shellQuote(a);
+  return run(line);
 }
 
 CommandResult writeSamples(const fs::path& dir, const std::string& more) {
-  std::string line = shellQuote((binDir() / "quillon-mdb").string()) + " sample " + shellQuote(dir.string());
+  std::string line = shellQuote(quillonMdb().string()) + " sample " + shellQuote(dir.string());
   if (!more.empty()) line += " " + more;
   return run(line);
 }

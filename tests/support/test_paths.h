@@ -36,24 +36,30 @@ struct CommandResult {
   std::string out;
   std::string err;
 };
-// Runs a shell command line; standard output and error are captured.
+// Runs a command line, standard output and error captured: through sh on POSIX systems; on
+// Windows the program of the line's first word, without a shell (no pipes or redirections).
 CommandResult run(const std::string& commandLine);
-// Quotes an argument for the shell (sh, or cmd.exe on Windows).
+// Runs a program with its arguments, on either system.
+CommandResult runProgram(const std::vector<std::string>& programAndArguments);
+// Quotes an argument for sh, or on Windows as programs split their command line.
 std::string shellQuote(const std::string& arg);
+// The built quillon-mdb (quillon-mdb.exe on Windows).
+std::filesystem::path quillonMdb();
+// A file's bytes.
+std::string fileBytes(const std::filesystem::path& file);
+// The lines of a program's output (the last one counted without its line end).
+std::size_t lineCount(const std::string& text);
 // The exit status in what std::system returns; -1 for a command that did not exit.
 int exitStatus(int systemResult);
 bool haveCommand(const std::string& name);
-// `name` (mdb-export, mdb-tables, ...), the mdbtools command the cross-checks compare with; throws,
-// saying so, when it is not installed: a cross-check never passes by checking nothing.
+// `name` (mdb-export, mdb-tables, ...), the mdbtools program the cross-checks compare with; throws,
+// saying so, when it is not installed: a cross-check never passes by checking nothing. Under
+// Wine, the Windows build runs the Linux mdbtools (Wine starts Linux programs too).
 std::string mdbTool(const std::string& name);
-
-// Whether this system has what the cross-checks run beside the engine: mdbtools (Linux
-// programs) and a POSIX shell with its utilities. Windows has neither: its build leaves those
-// cross-checks to the Linux build and runs everything else.
-bool haveLinuxTools();
-#define QUILLON_NEEDS_LINUX_TOOLS()      \
-  if (!testsupport::haveLinuxTools()) \
-  GTEST_SKIP() << "cross-check with mdbtools through a POSIX shell: run by the Linux build"
+// A path as mdbtools must be given it: under Wine, the Linux path of a Windows path.
+std::string toolArg(const std::filesystem::path& path);
+// Runs mdbtools' `name` with its arguments (paths given through toolArg).
+CommandResult runMdbTool(const std::string& name, const std::vector<std::string>& arguments);
 
 // Runs `quillon-mdb sample DIR` (and `more` arguments, "--pupils 5000"): the sample bases
 // DIR/ORVALINE/ORVALINE.MDB and DIR/LISEBEL/LISEBEL.MDB, and their companion files.

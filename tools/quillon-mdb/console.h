@@ -7,5 +7,5 @@
 
 // The arguments after the program's name, in UTF-8.
 std::vector<std::string> utf8Arguments(int argc, char** argv);
-// Makes the console show UTF-8 output as text.
+// Makes the console show UTF-8 output as text, and the output the same bytes on every system.
 void prepareConsole();

@@ -2,6 +2,11 @@
 // shellapi.h needs windows.h first.
 #include <shellapi.h>
 
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+
 #include "console.h"
 #include "jet/util/paths.h"
 
@@ -17,4 +22,8 @@ std::vector<std::string> utf8Arguments(int, char**) {
 void prepareConsole() {
   SetConsoleOutputCP(CP_UTF8);
   SetConsoleCP(CP_UTF8);
+  // Bytes out as written: text mode would turn a memo's line ends into CR CR LF and make an
+  // export differ from the same export on Linux.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
 }

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "jet/file/durable_file.h"
+#include "jet/file/page_source.h"
 #include "jet/file/system_windows.h"
 #include "jet/util/error.h"
 #include "jet/util/paths.h"
@@ -98,6 +99,8 @@ DurableFile::Placed DurableFile::place() {
   // MOVEFILE_WRITE_THROUGH returns once the rename is on disk: it stands for the folder's
   // sync of POSIX systems.
   if (placement_ == Placement::ReplaceUnlessLink) refuseLinkOrFolder();
+  // Our own readers of the file would make the rename fail as another program's would.
+  if (placement_ != Placement::CreateNew) releaseReaders(target_);
   const DWORD flags = MOVEFILE_WRITE_THROUGH | (placement_ != Placement::CreateNew ? MOVEFILE_REPLACE_EXISTING : 0);
   if (!MoveFileExW(from.c_str(), to.c_str(), flags)) {
     const DWORD err = GetLastError();

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
 
 #include "jet/file/durable_file.h"
 #include "jet/file/page_source.h"
@@ -37,6 +39,16 @@ std::array<uint8_t, 128> headerKeystream() {
 }
 
 std::string inQuotes(const std::string& name) { return "« " + name + " »"; }
+
+// The readers with an open file, for releaseReaders().
+struct OpenReaders {
+  std::mutex lock;
+  std::set<FilePageSource*> sources;
+};
+OpenReaders& openReaders() {
+  static OpenReaders readers;
+  return readers;
+}
 
 }  // namespace
 
@@ -118,7 +130,38 @@ std::unique_ptr<FilePageSource> FilePageSource::open(const std::string& path) {
   std::memcpy(src->data_.get(), head.data(), src->format_->pageSize);
   src->loaded_[0] = true;
   toggleHeaderMask({src->data_.get(), src->format_->pageSize}, *src->format_);
+  std::lock_guard guard(openReaders().lock);
+  openReaders().sources.insert(src.get());
   return src;
+}
+
+FilePageSource::~FilePageSource() {
+  std::lock_guard guard(openReaders().lock);
+  openReaders().sources.erase(this);
+}
+
+bool FilePageSource::readRestAndClose() {
+  if (!file_.is_open()) return true;
+  try {
+    for (uint32_t n = 0; n < pageCount_; ++n) page(n);
+  } catch (const Error&) {
+    return false;
+  }
+  file_.close();
+  return true;
+}
+
+void releaseReaders(const std::string& path) {
+  std::lock_guard guard(openReaders().lock);
+  const fs::path target = fsPath(path);
+  auto& sources = openReaders().sources;
+  for (auto it = sources.begin(); it != sources.end();) {
+    std::error_code ec;
+    if (fs::equivalent(fsPath((*it)->path_), target, ec) && (*it)->readRestAndClose())
+      it = sources.erase(it);
+    else
+      ++it;
+  }
 }
 
 std::unique_ptr<FilePageSource> FilePageSource::fromBytes(const std::string& path, std::vector<uint8_t> bytes) {

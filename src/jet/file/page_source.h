@@ -62,6 +62,9 @@ class FilePageSource final : public PageSource {
   static std::unique_ptr<FilePageSource> open(const std::string& path);
   // The same checks from 3343 on, for bytes already in memory (`path` names the base).
   static std::unique_ptr<FilePageSource> fromBytes(const std::string& path, std::vector<uint8_t> bytes);
+  ~FilePageSource() override;
+  FilePageSource(const FilePageSource&) = delete;
+  FilePageSource& operator=(const FilePageSource&) = delete;
 
   const Format& format() const override { return *format_; }
   uint32_t pageCount() const override { return pageCount_; }
@@ -77,6 +80,9 @@ class FilePageSource final : public PageSource {
   // Reads the header from the first bytes and checks the file as a whole (3343, 3049, 3031).
   void check(std::span<const uint8_t> head, uint64_t size);
   void checkHeader(std::span<const uint8_t> head, uint64_t size);
+  // Reads every page not read yet and closes the file; false (file kept) when a read fails.
+  bool readRestAndClose();
+  friend void releaseReaders(const std::string& path);
 
   std::string path_, baseName_;
   std::ifstream file_;  // not open for a base given as bytes
@@ -87,5 +93,13 @@ class FilePageSource final : public PageSource {
   uint32_t pageCount_ = 0;
   Header header_;
 };
+
+// Has this process's open readers of the file at `path` read the pages they have not read yet
+// and close the file, so that a commit may replace it: Windows replaces no file that a handle
+// holds without delete sharing, as the C++ streams open files, and the program may keep a base
+// open for reading while it appends to it. The readers go on serving the base as it was when
+// they opened it, as a POSIX reader does from the replaced file. A reader whose read fails keeps
+// its file, and the commit is then refused as for any program that holds the base.
+void releaseReaders(const std::string& path);
 
 }  // namespace jet
