@@ -397,6 +397,9 @@ void ListEditor::readActiveTable() {
     return;
   }
   publishRows(outcome.rowsRead);
+  // The fields ticked by default name the pupils before any list is shown: the windows per
+  // pupil opened straight after the load would otherwise show blank names.
+  publishChosenFields();
   if (outcome.leftOut > 0) {
     platform::services().messageBox(
         QStringLiteral("La table « %1 » compte %2 fiches ; la capacité du programme est de %3 fiches : les %4 "
@@ -503,12 +506,8 @@ void ListEditor::showList() {
   cells.beginBatch();
   grid_->Clear();
   grid_->setRows(rowsRead_ + 2);
-  std::vector<int> shown;
-  for (int f = 0; f <= app::lastSharedField(shared_.activeBase); ++f) {
-    const bool ticked = isTicked(list1_, f);
-    shared_.fieldChosen[f] = ticked ? -1 : 0;
-    if (ticked) shown.push_back(f);
-  }
+  publishChosenFields();
+  const std::vector<int> shown = tickedFields();
   // One column per ticked field; with none the grid keeps the columns it had.
   if (!shown.empty()) grid_->setCols(static_cast<int>(shown.size()));
   int column = -1;
@@ -521,6 +520,11 @@ void ListEditor::showList() {
   grid_->fitColumns();
   resultat_->setText(QStringLiteral(" réponse à votre recherche: ") + QString::number(shownCount_) +
                      (shownCount_ < 2 ? QStringLiteral(" fiche") : QStringLiteral(" fiches")));
+}
+
+void ListEditor::publishChosenFields() {
+  for (int f = 0; f <= app::lastSharedField(shared_.activeBase); ++f)
+    shared_.fieldChosen[f] = isTicked(list1_, f) ? -1 : 0;
 }
 
 ListSource ListEditor::currentList() const {

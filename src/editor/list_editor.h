@@ -71,6 +71,8 @@ class ListEditor : public app::MainBody {
   void readActiveTable();
   void clearLists();
   void publishRows(int rows);
+  // Marks the ticked fields as the list's, for the windows that label pupils with them.
+  void publishChosenFields();
   void reportFailure(int number, const QString& table);
   ListSource currentList() const;
   std::vector<int> tickedFields() const;

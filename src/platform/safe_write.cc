@@ -69,8 +69,12 @@ class Backups {
     if (!exists(path)) return true;
     const fs::path target = jet::fsPath(local(path));
     for (int attempt = 0; attempt < 20; ++attempt) {
-      const fs::path backup = target.parent_path() / ("." + target.filename().string() + ".quillon-ancien-" +
-                                                      std::to_string(QRandomGenerator::global()->bounded(1000000)));
+      // Built as a path: the name stays in the system's own characters (UTF-16 on Windows).
+      fs::path name = ".";
+      name += target.filename();
+      name += ".quillon-ancien-";
+      name += std::to_string(QRandomGenerator::global()->bounded(1000000));
+      const fs::path backup = target.parent_path() / name;
       std::error_code ec;
       fs::create_hard_link(target, backup, ec);
       if (ec && ec != std::errc::file_exists) fs::copy_file(target, backup, ec);

@@ -141,6 +141,10 @@ TEST_F(ListEditorTest, StartUpOpensTheGateAndKeepsThePupilsOutUntilThePassword) 
   EXPECT_EQ(text("Text2"), QStringLiteral("Données de : c:\\ORVALINE\\ORVALINE.MDB"));
   EXPECT_EQ(list("List1")->count(), 39);
   EXPECT_EQ(tickedItems("List1"), (QStringList{"nomenfants", "prenom"}));
+  // Those two fields name the pupils of the windows per pupil before any list is shown.
+  EXPECT_EQ(shared_.fieldChosen[0], -1);
+  EXPECT_EQ(shared_.fieldChosen[1], -1);
+  EXPECT_EQ(shared_.fieldChosen[2], 0);
   // The filter starts on the class number "01".
   EXPECT_EQ(tickedItems("List2"), QStringList{"classe"});
   EXPECT_EQ(list("List2")->currentRow(), 31);

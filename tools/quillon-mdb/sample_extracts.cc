@@ -71,7 +71,10 @@ constexpr std::array<Level, 9> kLevels = {{{"TPS", "1", 2023}, {"PS", "1", 2022}
                                            {"GS", "1", 2020}, {"CP", "2", 2019}, {"CE1", "2", 2018},
                                            {"CE2", "2", 2017}, {"CM1", "3", 2016}, {"CM2", "3", 2015}}};
 
-std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string two(int n) {
+  std::string s = std::to_string(n);
+  return s.size() < 2 ? "0" + s : s;
+}
 std::string date(int y, int m, int d) { return two(d) + "/" + two(m) + "/" + std::to_string(y); }
 std::string phone(Sequence& s, const char* prefix) {
   std::string p = prefix;
