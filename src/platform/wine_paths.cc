@@ -63,7 +63,7 @@ QString dosPath(const QString& localPath, const std::vector<Drive>& drives) {
   if (localPath.isEmpty()) return localPath;
 #ifdef Q_OS_WIN
   (void)drives;
-  return QDir::toNativeSeparators(localPath);
+  return QDir::toNativeSeparators(QDir::cleanPath(localPath));
 #else
   const auto backslashed = [](QString s) { return s.replace(u'/', u'\\'); };
   if (hasDriveLetter(localPath)) return backslashed(localPath);

@@ -1,5 +1,6 @@
 #include "sources/base_choice.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -62,7 +63,8 @@ BaseChoiceFrame::BaseChoiceFrame(const BaseChoiceLook& look, QWidget* parent) : 
   hide();
 }
 
-QString BaseChoiceFrame::chosenBase() const { return File2->Path() + u'/' + File2->FileName(); }
+// Joined by QDir: a drive's root ("C:/") already ends with its separator.
+QString BaseChoiceFrame::chosenBase() const { return QDir(File2->Path()).filePath(File2->FileName()); }
 
 bool mayPlaceNewBase(const QString& path, const QString& caption) {
   return !QFileInfo::exists(path) ||
