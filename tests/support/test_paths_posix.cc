@@ -10,6 +10,12 @@
 
 namespace testsupport {
 
+namespace {
+// A Wine prefix left in the caller's environment would turn the tests' paths into drive paths;
+// the tests that want one set their own.
+[[maybe_unused]] const int kNoCallersPrefix = ::unsetenv("WINEPREFIX");
+}  // namespace
+
 int exitStatus(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1; }
 
 std::string shellQuote(const std::string& arg) {
