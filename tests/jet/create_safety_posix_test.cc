@@ -2,15 +2,13 @@
 // (fork), and a name whose lock another process holds.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "jet/file/lock_file.h"
 #include "jet/util/error.h"
 #include "jet/write/create.h"
 #include "jet/write/table_appender.h"
+#include "child_process_posix.h"
 #include "safety_support.h"
 #include "support/test_paths.h"
 
@@ -27,33 +25,19 @@ TEST_P(CreateDeaths, DeathAtEveryStepLeavesNoBaseOrAWholeOne) {
   for (int n = 1;; ++n) {
     testsupport::TempDir dir;
     const fs::path path = dir.path() / "nouvelle.mdb";
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      FaultPlan plan;
-      int step = 0;
-      plan.atStep = [&](const char*, int) {
-        if (++step == n) _exit(9);
-      };
+    const int exit = exitOfDeathAtStep(n, [&](FaultPlan& plan) {
       CreateOptions options;
       options.faults = &plan;
-      try {
-        createDatabase(path.string(), GetParam(), {pupils()}, options);
-      } catch (...) {
-        _exit(2);
-      }
-      _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
+      createDatabase(path.string(), GetParam(), {pupils()}, options);
+    });
+    ASSERT_NE(exit, -1);
     const std::string when = "death at step " + std::to_string(n);
     expectNoneOrWhole(path, when);
-    if (WEXITSTATUS(status) == 0) {
+    if (exit == 0) {
       EXPECT_EQ(leftovers(dir.path()), 0u);
       break;  // the creation ran past its last step
     }
-    ASSERT_EQ(WEXITSTATUS(status), 9);
+    ASSERT_EQ(exit, 9);
     if (fs::exists(path))
       WriteSession::open(path.string());
     else
@@ -70,32 +54,20 @@ INSTANTIATE_TEST_SUITE_P(Versions, CreateDeaths, ::testing::Values(Version::Jet3
 TEST(CreateFile, NameLockedByAnotherWriterIsRefused) {
   testsupport::TempDir dir;
   const fs::path path = dir.path() / "prise.mdb";
-  int ready[2], release[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(release), 0);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    {
+  {
+    HeldByChild other([&](const std::function<void()>& keep) {
       BaseLock lock(path.string(), "prise.mdb");
-      char c = 1;
-      if (write(ready[1], &c, 1) != 1) _exit(1);
-      if (read(release[0], &c, 1) != 1) _exit(1);
+      keep();
+    });
+    ASSERT_TRUE(other.held());
+    try {
+      createDatabase(path.string(), Version::Jet4, {pupils()});
+      ADD_FAILURE() << "created a base whose name another writer holds";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), kFileInUse) << e.what();
     }
-    _exit(0);
+    EXPECT_FALSE(fs::exists(path));
   }
-  char c;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  try {
-    createDatabase(path.string(), Version::Jet4, {pupils()});
-    ADD_FAILURE() << "created a base whose name another writer holds";
-  } catch (const Error& e) {
-    EXPECT_EQ(e.number(), kFileInUse) << e.what();
-  }
-  EXPECT_FALSE(fs::exists(path));
-  ASSERT_EQ(write(release[1], &c, 1), 1);
-  int status = 0;
-  waitpid(pid, &status, 0);
   EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 

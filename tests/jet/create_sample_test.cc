@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -34,11 +33,6 @@ std::vector<std::string> csvLines(const fs::path& base, const std::string& table
   std::istringstream in(r.out);
   for (std::string l; std::getline(in, l);) out.push_back(l);
   return out;
-}
-
-std::string bytesOf(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 const IndexDef* indexOn(const TableDef& t, const std::string& column) {
@@ -208,7 +202,7 @@ TEST_F(CreatedSamples, SameCommandSameBytes) {
   ASSERT_EQ(makeSamples(other.path()).status, 0);
   ASSERT_EQ(makeSamples(other.path()).status, 0);
   for (const char* f : {"ORVALINE/ORVALINE.MDB", "LISEBEL/LISEBEL.MDB", "base10.mdb", "base50.mdb"})
-    EXPECT_TRUE(bytesOf(dir_->path() / f) == bytesOf(other.path() / f)) << f;
+    EXPECT_TRUE(testsupport::fileBytes(dir_->path() / f) == testsupport::fileBytes(other.path() / f)) << f;
 }
 
 TEST(SampleCommand, PupilCountAndBadArguments) {

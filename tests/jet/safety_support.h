@@ -5,14 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "jet/db/database.h"
 #include "jet/util/error.h"
 #include "jet/write/create.h"
 #include "jet/write/table_appender.h"
+#include "support/test_paths.h"
 #include "writer_support.h"
 
 namespace safetytest {
@@ -20,10 +19,7 @@ namespace safetytest {
 using namespace jet;
 namespace fs = std::filesystem;
 
-inline std::string fileBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::fileBytes;
 
 // The one record each write adds: table Table1 of testV1997 / testV2000 (every scalar type,
 // a text primary key and a second index).

@@ -49,11 +49,6 @@ std::filesystem::path pupilBase(const testsupport::TempDir& dir) {
   return base;
 }
 
-std::string bytesOf(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 testsupport::CommandResult import(const std::filesystem::path& base, const std::filesystem::path& csv,
                                   const std::string& options = "") {
   const auto tool = testsupport::quillonMdb();
@@ -132,7 +127,7 @@ TEST_F(ImportCommand, RefusesTheWholeFileAtTheFirstBadLine) {
     SCOPED_TRACE(c.what);
     testsupport::TempDir dir;
     const auto base = pupilBase(dir);
-    const std::string before = bytesOf(base);
+    const std::string before = testsupport::fileBytes(base);
     const auto csv = dir.path() / "eleves.csv";
     std::ofstream(csv, std::ios::binary) << c.csv;
     const auto out = import(base, csv);
@@ -141,7 +136,7 @@ TEST_F(ImportCommand, RefusesTheWholeFileAtTheFirstBadLine) {
     EXPECT_NE(out.err.find("Import annulé : aucun enregistrement n'a été ajouté à la table « enfants »."),
               std::string::npos) << out.err;
     EXPECT_EQ(out.out, "");
-    EXPECT_TRUE(bytesOf(base) == before) << "the base changed";
+    EXPECT_TRUE(testsupport::fileBytes(base) == before) << "the base changed";
   }
 }
 

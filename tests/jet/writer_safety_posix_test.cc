@@ -15,6 +15,7 @@
 #include "jet/file/lock_file.h"
 #include "jet/util/error.h"
 #include "jet/write/table_appender.h"
+#include "child_process_posix.h"
 #include "safety_support.h"
 #include "support/test_paths.h"
 
@@ -30,29 +31,15 @@ TEST_P(Deaths, DeathAtEveryStepLeavesTheBaseWholeOrUnchanged) {
     testsupport::TempDir dir;
     const fs::path base = dir.copy(testsupport::corpusFile(GetParam()));
     const std::string original = fileBytes(base);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      FaultPlan plan;
-      int step = 0;
-      plan.atStep = [&](const char*, int) {
-        if (++step == n) _exit(9);
-      };
-      try {
-        auto s = WriteSession::open(base.string(), &plan);
-        appendOne(*s);
-        s->commit();
-      } catch (...) {
-        _exit(2);
-      }
-      _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
+    const int exit = exitOfDeathAtStep(n, [&](FaultPlan& plan) {
+      auto s = WriteSession::open(base.string(), &plan);
+      appendOne(*s);
+      s->commit();
+    });
+    ASSERT_NE(exit, -1);
     expectWholeOrUnchanged(base, original, "death at step " + std::to_string(n));
-    if (WEXITSTATUS(status) == 0) break;  // the commit ran past its last step
-    ASSERT_EQ(WEXITSTATUS(status), 9);
+    if (exit == 0) break;  // the commit ran past its last step
+    ASSERT_EQ(exit, 9);
     // The dead writer's lock file and temporary file do not block the next writer.
     { auto s = WriteSession::open(base.string()); }
     EXPECT_EQ(strayFiles(dir.path()), 0u);
@@ -68,38 +55,28 @@ TEST(Exclusion, BaseHeldByAnotherProgramIsRefusedUntouched) {
     testsupport::TempDir dir;
     const fs::path base = dir.copy(testsupport::corpusFile("jet4/testV2000.mdb"));
     const std::string original = fileBytes(base);
-    int ready[2], release[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(release), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      // Another program with the base open: a byte-range lock on its lock file, or (Jet's
-      // own locks, as Wine passes them on) a read lock high in the base itself.
-      const int fd = onBase ? ::open(base.c_str(), O_RDONLY)
-                            : ::open((dir.path() / "testV2000.ldb").c_str(), O_RDWR | O_CREAT, 0666);
-      struct flock l {};
-      l.l_type = onBase ? F_RDLCK : F_WRLCK;
-      l.l_whence = SEEK_SET;
-      l.l_start = onBase ? 0x10000000 : 0;
-      l.l_len = 64;
-      if (fd < 0 || fcntl(fd, F_SETLK, &l) != 0) _exit(1);
-      char c = 1;
-      if (write(ready[1], &c, 1) != 1) _exit(1);
-      if (read(release[0], &c, 1) != 1) _exit(1);
-      _exit(0);
+    {
+      HeldByChild other([&](const std::function<void()>& keep) {
+        // Another program with the base open: a byte-range lock on its lock file, or (Jet's
+        // own locks, as Wine passes them on) a read lock high in the base itself.
+        const int fd = onBase ? ::open(base.c_str(), O_RDONLY)
+                              : ::open((dir.path() / "testV2000.ldb").c_str(), O_RDWR | O_CREAT, 0666);
+        struct flock l {};
+        l.l_type = onBase ? F_RDLCK : F_WRLCK;
+        l.l_whence = SEEK_SET;
+        l.l_start = onBase ? 0x10000000 : 0;
+        l.l_len = 64;
+        if (fd < 0 || fcntl(fd, F_SETLK, &l) != 0) _exit(1);
+        keep();
+      });
+      ASSERT_TRUE(other.held());
+      try {
+        auto s = WriteSession::open(base.string());
+        ADD_FAILURE() << "wrote into a base another program holds";
+      } catch (const Error& e) {
+        EXPECT_TRUE(e.number() == kFileInUse || e.number() == kCannotOpen) << e.what();
+      }
     }
-    char c;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    try {
-      auto s = WriteSession::open(base.string());
-      ADD_FAILURE() << "wrote into a base another program holds";
-    } catch (const Error& e) {
-      EXPECT_TRUE(e.number() == kFileInUse || e.number() == kCannotOpen) << e.what();
-    }
-    ASSERT_EQ(write(release[1], &c, 1), 1);
-    int status = 0;
-    waitpid(pid, &status, 0);
     EXPECT_EQ(fileBytes(base), original);
     EXPECT_EQ(fs::exists(dir.path() / "testV2000.ldb"), !onBase) << "the refused writer left a lock file";
   }

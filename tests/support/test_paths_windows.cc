@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "jet/util/paths.h"
 #include "support/test_paths.h"
 
 namespace fs = std::filesystem;
@@ -10,22 +11,6 @@ namespace fs = std::filesystem;
 namespace testsupport {
 
 namespace {
-
-std::wstring wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
-  std::wstring w(size_t(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), w.data(), n);
-  return w;
-}
-
-std::string narrow(const std::wstring& w) {
-  if (w.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
-  std::string s(size_t(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), s.data(), n, nullptr, nullptr);
-  return s;
-}
 
 // Wine's own conversions between its drives and the Linux tree; absent on Windows.
 template <typename F>
@@ -87,7 +72,7 @@ CommandResult run(const std::string& commandLine) {
     si.hStdInput = in;
     si.hStdOutput = out;
     si.hStdError = err;
-    std::wstring line = wide(commandLine);
+    std::wstring line = jet::fsPath(commandLine).native();
     PROCESS_INFORMATION pi{};
     if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
       WaitForSingleObject(pi.hProcess, INFINITE);
@@ -114,7 +99,7 @@ std::string linuxProgram(const std::string& unixPath) {
   const std::wstring path = found ? found : L"";
   if (found) HeapFree(GetProcessHeap(), 0, found);
   if (path.empty() || GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
-  return narrow(path);
+  return jet::utf8Path(fs::path(path));
 }
 
 std::string mdbTool(const std::string& name) {
