@@ -1,5 +1,5 @@
-// What only a POSIX system can show of a creation: a folder without write permission, and a
-// disk that fills up (a file-size limit in a forked child).
+// What only a POSIX system can show of a creation: a folder without write permission, a disk
+// that fills up (a file-size limit in a forked child), and a link planted at a sample's name.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 
 #include "create_support.h"
 #include "jet/util/error.h"
@@ -63,6 +64,20 @@ TEST(CreateFile, FullDiskLeavesNothing) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+// The sample's Base élèves extracts are never written through a link planted at their name:
+// the file it points to stays as it was, and the command says it failed.
+TEST(SampleCommand, ALinkAtAnExtractsNameIsRefused) {
+  TempDir dir;
+  const fs::path elsewhere = dir.path() / "ailleurs.txt";
+  std::ofstream(elsewhere) << "garder";
+  fs::create_directories(dir.path() / "demo" / "BE1D");
+  fs::create_symlink(elsewhere, dir.path() / "demo" / "BE1D" / "extraction_eleves.csv");
+  const auto r = testsupport::runProgram({testsupport::quillonMdb().string(), "sample", (dir.path() / "demo").string()});
+  EXPECT_NE(r.status, 0);
+  EXPECT_EQ(testsupport::fileBytes(elsewhere), "garder");
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "demo" / "BE1D" / "extraction_eleves.csv"));
 }
 
 }  // namespace

@@ -3,11 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "jet/file/durable_file.h"
 #include "jet/util/text.h"
 #include "jet/util/paths.h"
 #include "jet/write/create.h"
@@ -88,12 +87,18 @@ std::string join(const std::vector<std::string>& columns) {
   return line;
 }
 
-// Lines in Windows-1252 ending with CR LF, as the national application writes its extracts.
+// Lines in Windows-1252 ending with CR LF, as the national application writes its extracts;
+// written whole or not at all, never through a link planted at the name.
 void writeLines(const fs::path& path, const std::vector<std::string>& lines) {
   fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  for (const std::string& line : lines) out << jet::utf8ToCp1252(line) << "\r\n";
-  if (!out) throw std::runtime_error("écriture impossible : " + jet::utf8Path(path));
+  std::string text;
+  for (const std::string& line : lines) text += jet::utf8ToCp1252(line) + "\r\n";
+  const std::string name = jet::utf8Path(path.filename());
+  jet::DurableFile out(jet::utf8Path(path), jet::Placement::ReplaceUnlessLink, "Fichier « " + name + " »",
+                       "le fichier n'a pas été écrit");
+  out.write({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+  out.setMode(jet::newFileMode(), jet::processOwner(), jet::processGroup());
+  out.place();
 }
 
 struct Pupil {
