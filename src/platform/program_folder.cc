@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace platform {
 
@@ -11,6 +12,26 @@ namespace {
 QString& replacement() {
   static QString folder;
   return folder;
+}
+
+QString& documentsReplacement() {
+  static QString folder;
+  return folder;
+}
+
+// True when `path` is `folder` or lies below it, both made absolute and cleaned.
+bool within(const QString& path, const QString& folder) {
+  if (folder.isEmpty()) return false;
+  const QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  const QString f = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+#ifdef Q_OS_WIN
+  const Qt::CaseSensitivity cs = Qt::CaseInsensitive;  // C:\Program Files is c:\program files
+#else
+  const Qt::CaseSensitivity cs = Qt::CaseSensitive;
+#endif
+  if (p.compare(f, cs) == 0) return true;
+  const QString prefix = f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/');
+  return p.startsWith(prefix, cs);
 }
 
 // <prefix>/share/<path> for an executable in <prefix>/bin, when that folder exists.
@@ -39,6 +60,20 @@ QString programFolder() {
   if (!replacement().isEmpty()) return replacement();
   return programFolderFor(QCoreApplication::applicationDirPath());
 }
+
+QString documentsFolder() {
+  if (!documentsReplacement().isEmpty()) return documentsReplacement();
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+void setDocumentsFolder(const QString& folder) { documentsReplacement() = folder; }
+
+bool insideProgramFolder(const QString& path) {
+  return within(path, programFolder()) || within(path, QCoreApplication::applicationDirPath());
+}
+
+QString workFolderFor(const QString& folder) { return insideProgramFolder(folder) ? documentsFolder() : folder; }
 
 QString programFile(const QString& name) { return QDir(programFolder()).filePath(name); }
 

@@ -23,6 +23,22 @@ void setProgramFolder(const QString& folder);
 // that folder exists, else the executable's folder itself.
 QString programFolderFor(const QString& executableFolder);
 
+// The user's Documents folder, where work goes when Quillon is started from its own folder
+// (the Start menu, an unpacked zip, the file manager): a standard account cannot write in
+// Program Files, and the program's folder is only read anyway.
+QString documentsFolder();
+
+// Puts the Documents folder elsewhere (tests); an empty text goes back to the user's own.
+void setDocumentsFolder(const QString& folder);
+
+// True when `path` is the program's folder or the executable's folder, or lies inside one of
+// them.
+bool insideProgramFolder(const QString& path);
+
+// The folder where work starts from `folder`: `folder` itself, or the Documents folder when
+// `folder` is inside the program's folder.
+QString workFolderFor(const QString& folder);
+
 // The user manual's first page (index.html) for an executable in `executableFolder`:
 // ../share/doc/quillon/manuel when installed in the standard layout, else manuel/ beside the
 // executable.

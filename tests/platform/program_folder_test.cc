@@ -66,3 +66,30 @@ TEST(ProgramFolder, AReplacedFolderHoldsItsFilesAndItsManual) {
 }
 
 }  // namespace
+
+TEST(ProgramFolder, WorkStartsInDocumentsWhenStartedFromTheProgramsFolder) {
+  testsupport::TempDir tmp;
+  const QString program = q(tmp.path() / "Program Files/Quillon");
+  const QString documents = q(tmp.path() / "Documents");
+  fs::create_directories(tmp.path() / "Program Files/Quillon/modeles");
+  fs::create_directories(tmp.path() / "Program Files/Quillon 2");
+  fs::create_directories(tmp.path() / "Documents");
+  platform::setProgramFolder(program);
+  platform::setDocumentsFolder(documents);
+  struct Case {
+    QString folder;
+    QString work;
+  } cases[] = {
+      {program, documents},
+      {program + QStringLiteral("/"), documents},
+      {program + QStringLiteral("/modeles"), documents},
+      {program + QStringLiteral("/modeles/.."), documents},
+      // A neighbour whose name begins like the program's folder is the user's own.
+      {q(tmp.path() / "Program Files/Quillon 2"), q(tmp.path() / "Program Files/Quillon 2")},
+      {documents, documents},
+      {q(tmp.path()), q(tmp.path())},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::workFolderFor(c.folder), c.work) << c.folder.toStdString();
+  platform::setProgramFolder({});
+  platform::setDocumentsFolder({});
+}
