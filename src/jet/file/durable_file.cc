@@ -47,28 +47,26 @@ std::string DurableFile::temporaryPrefixFor(const std::string& target) {
   return utf8Path((p.has_parent_path() ? p.parent_path() : fs::path(".")) / fsPath(own));
 }
 
-std::filesystem::file_type DurableFile::typeAtTarget() const {
-  std::error_code ec;
-  const fs::file_type type = fs::symlink_status(fsPath(target_), ec).type();
-  if (type == fs::file_type::symlink)
+Entry DurableFile::entryAtTarget() const {
+  const Entry entry = entryAt(target_);
+  if (entry == Entry::Link)
     throw FileFault(kFileExists, subject_ + " : un lien symbolique porte ce nom ; il n'a pas été suivi ; " +
                                      untouched_ + ".", Cause::Link, context());
-  return type;
+  return entry;
 }
 
 void DurableFile::refuseLinkOrFolder() const {
   // Checked at the last moment: a rename would replace a link rather than follow it, but a link
   // stands there for a reason the user should hear about, and a folder cannot be replaced.
-  const fs::file_type type = typeAtTarget();
-  if (type == fs::file_type::directory)
+  if (entryAtTarget() == Entry::Folder)
     throw FileFault(kFileExists, subject_ + " : un dossier porte ce nom ; " + untouched_ + ".", Cause::InTheWay,
                     context());
 }
 
 void DurableFile::refuseExisting() const {
-  const fs::file_type type = typeAtTarget();
+  const Entry entry = entryAtTarget();
   throw FileFault(kFileExists, subject_ + " : le fichier existe déjà ; il n'a pas été remplacé.",
-                  type == fs::file_type::directory ? Cause::InTheWay : Cause::Unknown, context());
+                  entry == Entry::Folder ? Cause::InTheWay : Cause::Unknown, context());
 }
 
 void DurableFile::step(bool isWrite) {
@@ -76,21 +74,16 @@ void DurableFile::step(bool isWrite) {
   if (!f) return;
   const int n = isWrite ? ++f->writes : ++f->syncs;
   if (f->atStep) f->atStep(isWrite ? "write" : "sync", n);
-  const int err = f->error != 0 ? f->error : EIO;
-  if (isWrite && f->failWrite == n) fail("écriture impossible (simulée)", systemErrorReason(err), causeOfSystemError(err));
-  if (!isWrite && f->failSync == n)
-    fail("synchronisation impossible (simulée)", systemErrorReason(err), causeOfSystemError(err));
+  if (isWrite && f->failWrite == n) failOn("écriture impossible (simulée)", f->error);
+  if (!isWrite && f->failSync == n) failOn("synchronisation impossible (simulée)", f->error);
 }
 
 void sweepTemporaryFiles(const std::string& target) {
   const std::string prefix = temporaryPrefix(target);
   const fs::path p = fsPath(target);
   const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(folder, ec)) {
-    const std::string n = utf8Path(e.path().filename());
-    if (n.rfind(prefix, 0) == 0) fs::remove(e.path(), ec);
-  }
+  for (const std::string& name : namesIn(utf8Path(folder)))
+    if (name.rfind(prefix, 0) == 0) removeFile(utf8Path(folder / fsPath(name)));
 }
 
 }  // namespace jet

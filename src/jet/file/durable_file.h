@@ -25,7 +25,7 @@
 #include <string>
 
 #include "jet/file/file_fault.h"
-#include "jet/file/file_fault.h"
+#include "jet/file/file_system.h"
 #include "jet/util/error.h"
 
 namespace jet {
@@ -35,7 +35,10 @@ namespace jet {
 struct FaultPlan {
   int failWrite = 0;
   int failSync = 0;
-  int error = 0;   // the system error the failure plays (ENOSPC for a full disk); 0 = EIO
+  // The system error the failure plays, as the system gives it: errno on POSIX systems (ENOSPC
+  // for a full disk), GetLastError()'s number on Windows (ERROR_DISK_FULL); 0 = an
+  // input/output error (EIO, ERROR_IO_DEVICE).
+  int error = 0;
   int writes = 0;  // counted by the writer
   int syncs = 0;
   std::function<void(const char* what, int n)> atStep;
@@ -95,10 +98,13 @@ class DurableFile {
 
  private:
   [[noreturn]] void fail(const std::string& what, const std::string& reason, Cause cause = Cause::Unknown) const;
+  // The same for the system's error number `err` (errno, or GetLastError()'s number; 0 = an
+  // input/output error), told apart with what stands at the target where the system can.
+  [[noreturn]] void failOn(const std::string& what, int err) const;
   [[noreturn]] void refuseExisting() const;  // CreateNew found the name taken: by a link, a folder or a file
   void refuseLinkOrFolder() const;           // ReplaceUnlessLink's last check before the rename
   // What stands at the target's name, links refused (3204, naming the link).
-  std::filesystem::file_type typeAtTarget() const;
+  Entry entryAtTarget() const;
   static std::string temporaryPrefixFor(const std::string& target);  // folder and name prefix
   ErrorContext context() const;  // errors name the target file as their base
   void step(bool isWrite);

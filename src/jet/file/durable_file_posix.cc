@@ -108,6 +108,11 @@ DurableFile::~DurableFile() {
   if (!placed_) ::unlink(temp_.c_str());
 }
 
+void DurableFile::failOn(const std::string& what, int err) const {
+  if (err == 0) err = EIO;
+  fail(what, reason(err), causeOfSystemError(err));
+}
+
 void DurableFile::write(std::span<const uint8_t> bytes) {
   step(true);
   const uint8_t* data = bytes.data();

@@ -1,14 +1,12 @@
 #include <algorithm>
-#include <filesystem>
 #include <random>
 
 #include "jet/file/durable_file.h"
+#include "jet/file/file_system.h"
 #include "jet/file/page_source.h"
 #include "jet/file/system_windows.h"
 #include "jet/util/error.h"
 #include "jet/util/paths.h"
-
-namespace fs = std::filesystem;
 
 namespace jet {
 
@@ -54,10 +52,16 @@ DurableFile::DurableFile(std::string target, Placement placement, std::string su
     if (h == INVALID_HANDLE_VALUE && err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) break;
   }
   if (h == INVALID_HANDLE_VALUE) {
-    if (err == ERROR_ACCESS_DENIED || err == ERROR_WRITE_PROTECT)
-      throw FileFault(kCannotOpen, subject_ + " : le dossier est en lecture seule ; " + untouched_ + ".",
+    const win::Failure f = win::failureAt(err, temp_);
+    if (f.cause == Cause::ReadOnly)
+      throw FileFault(kCannotOpen, subject_ + " : le dossier est en lecture seule (" + f.reason + ") ; " + untouched_ + ".",
                       Cause::ReadOnly, context());
-    fail("création du fichier temporaire impossible", win::reason(err));
+    if (f.cause == Cause::Missing || f.cause == Cause::InTheWay)
+      throw FileFault(kPathNotFound, subject_ + " : le dossier est introuvable" +
+                                         (f.cause == Cause::InTheWay ? " (" + f.reason + ")" : std::string()) + " ; " +
+                                         untouched_ + ".",
+                      f.cause, context());
+    fail("création du fichier temporaire impossible", f.reason, f.cause);
   }
   file_ = reinterpret_cast<std::intptr_t>(h);
 }
@@ -67,6 +71,13 @@ DurableFile::~DurableFile() {
   if (!placed_) DeleteFileW(win::widePath(temp_).c_str());
 }
 
+void DurableFile::failOn(const std::string& what, int err) const {
+  // Told apart with what stands at the target: a read-only file, a folder, a file another
+  // program holds.
+  win::fail(win::failureAt(err != 0 ? DWORD(err) : DWORD(ERROR_IO_DEVICE), target_), subject_, what, untouched_,
+            context());
+}
+
 void DurableFile::write(std::span<const uint8_t> bytes) {
   step(true);
   const uint8_t* data = bytes.data();
@@ -74,8 +85,9 @@ void DurableFile::write(std::span<const uint8_t> bytes) {
   while (len > 0) {
     const DWORD chunk = static_cast<DWORD>(std::min<size_t>(len, 1u << 30));
     DWORD done = 0;
-    if (!WriteFile(handleOf(file_), data, chunk, &done, nullptr) || done == 0)
-      fail("écriture impossible", win::reason(GetLastError()));
+    if (!WriteFile(handleOf(file_), data, chunk, &done, nullptr)) failOn("écriture impossible", int(GetLastError()));
+    // Success without a byte written leaves GetLastError() at 0: say what happened.
+    if (done == 0) fail("écriture impossible", "le disque n'a accepté aucun octet");
     data += done;
     len -= done;
   }
@@ -86,35 +98,28 @@ void DurableFile::setMode(FileMode mode, OwnerId, OwnerId) {
   FILE_BASIC_INFO info{};
   info.FileAttributes = (mode & 0222) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
   if (!SetFileInformationByHandle(handleOf(file_), FileBasicInfo, &info, sizeof info))
-    fail("copie des attributs impossible", win::reason(GetLastError()));
+    failOn("copie des attributs impossible", int(GetLastError()));
 }
 
 DurableFile::Placed DurableFile::place() {
   step(false);
-  if (!FlushFileBuffers(handleOf(file_))) fail("synchronisation impossible", win::reason(GetLastError()));
+  if (!FlushFileBuffers(handleOf(file_))) failOn("synchronisation impossible", int(GetLastError()));
   // The rename needs the file closed: our handle shares nothing.
   CloseHandle(handleOf(file_));
   file_ = -1;
-  const std::wstring from = win::widePath(temp_), to = win::widePath(target_);
-  // MOVEFILE_WRITE_THROUGH returns once the rename is on disk: it stands for the folder's
-  // sync of POSIX systems.
   if (placement_ == Placement::ReplaceUnlessLink) refuseLinkOrFolder();
-  // Our own readers of the file would make the rename fail as another program's would.
-  if (placement_ != Placement::CreateNew) releaseReaders(target_);
-  const DWORD flags = MOVEFILE_WRITE_THROUGH | (placement_ != Placement::CreateNew ? MOVEFILE_REPLACE_EXISTING : 0);
-  if (!MoveFileExW(from.c_str(), to.c_str(), flags)) {
+  if (placement_ != Placement::CreateNew) {
+    moveIntoPlace(temp_, target_, subject_, untouched_);
+  } else if (!MoveFileExW(win::widePath(temp_).c_str(), win::widePath(target_).c_str(), MOVEFILE_WRITE_THROUGH)) {
+    // Without MOVEFILE_REPLACE_EXISTING the rename refuses a name already taken.
     const DWORD err = GetLastError();
-    if (placement_ == Placement::CreateNew && (err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS))
-      refuseExisting();
-    // Another program holds the file: MoveFileExW changed nothing.
-    if (win::isHeldByAnother(err) || err == ERROR_ACCESS_DENIED)
-      throw Error(kFileInUse, subject_ + " : le fichier est ouvert par un autre programme ; fermez ce programme, puis recommencez ; " +
-                                  untouched_ + ".", context());
-    fail(placement_ != Placement::CreateNew ? "remplacement impossible" : "mise en place impossible", win::reason(err));
+    if (err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS) refuseExisting();
+    failOn("mise en place impossible", int(err));
   }
   placed_ = true;
   FileStamp stamp;
   if (auto s = stampOf(target_)) stamp = *s;
+  // MOVEFILE_WRITE_THROUGH stood for the folder's sync; its step is still played.
   bool synced = true;
   try {
     step(false);

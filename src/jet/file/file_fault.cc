@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "jet/file/file_system.h"
 #include "jet/util/paths.h"
 
 namespace fs = std::filesystem;
@@ -36,27 +37,24 @@ Cause causeOf(const Error& e) {
   return fault ? fault->cause() : Cause::Unknown;
 }
 
-bool isSymbolicLink(const std::string& path) {
-  std::error_code ec;
-  return fs::symlink_status(fsPath(path), ec).type() == fs::file_type::symlink;
-}
+bool isSymbolicLink(const std::string& path) { return entryAt(path) == Entry::Link; }
 
 bool makeFolder(const std::string& path, const std::string& subject) {
-  const fs::path p = fsPath(path);
-  // A link at the name is refused before mkdir, which would fail on it anyway; the user
-  // hears why.
+  // A link at the name (on Windows a junction too) is refused before the folder is made,
+  // which would fail on it anyway: the user hears why.
   if (isSymbolicLink(path))
     throw FileFault(kFileExists, subject + " : un lien symbolique porte ce nom ; il n'a pas été suivi.", Cause::Link);
-  std::error_code ec;
-  if (fs::create_directory(p, ec)) return true;
-  std::error_code statusEc;
-  const fs::file_type type = fs::symlink_status(p, statusEc).type();
-  if (type == fs::file_type::directory) return false;
-  if (type == fs::file_type::symlink)
-    throw FileFault(kFileExists, subject + " : un lien symbolique porte ce nom ; il n'a pas été suivi.", Cause::Link);
-  if (type != fs::file_type::not_found && type != fs::file_type::none)
-    throw FileFault(kFileExists, subject + " : un fichier porte déjà ce nom.", Cause::InTheWay);
-  throw FileFault(kDiskIo, subject + " : création impossible.", ec ? causeOf(ec) : Cause::Unknown);
+  const std::optional<SystemFailure> failed = createFolder(path);
+  if (!failed) return true;
+  switch (entryAt(path)) {
+    case Entry::Folder: return false;
+    case Entry::Link:
+      throw FileFault(kFileExists, subject + " : un lien symbolique porte ce nom ; il n'a pas été suivi.", Cause::Link);
+    case Entry::File:
+    case Entry::Other: throw FileFault(kFileExists, subject + " : un fichier porte déjà ce nom.", Cause::InTheWay);
+    case Entry::None: break;
+  }
+  throw FileFault(kDiskIo, subject + " : création impossible (" + failed->reason + ").", failed->cause);
 }
 
 }  // namespace jet

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "jet/file/durable_file.h"
+#include "jet/file/file_system.h"
 #include "jet/file/page_source.h"
 #include "jet/util/coding.h"
 #include "jet/util/error.h"
@@ -99,13 +100,12 @@ Header readHeader(std::span<const uint8_t> raw, const std::string& baseName) {
 std::unique_ptr<FilePageSource> FilePageSource::open(const std::string& path) {
   const fs::path p = fsPath(path);
   const std::string name = utf8Path(p.filename());
-  std::error_code ec;
-  if (path.empty() || name.empty() || fs::is_directory(p, ec))
+  if (path.empty() || name.empty() || isFolder(path))
     throw Error(kInvalidFileName, "« " + path + " » n'est pas un nom de fichier valide.");
-  if (p.has_parent_path() && !fs::is_directory(p.parent_path(), ec))
+  if (p.has_parent_path() && !isFolder(utf8Path(p.parent_path())))
     throw Error(kPathNotFound, "Le dossier « " + utf8Path(p.parent_path()) + " » n'existe pas.");
-  if (!fs::exists(p, ec))
-    throw Error(kFileNotFound, "Le fichier « " + path + " » est introuvable.");
+  const std::optional<FileStamp> stamp = stampOf(path);
+  if (!stamp) throw Error(kFileNotFound, "Le fichier « " + path + " » est introuvable.");
   requireRegularFile(path, name);
 
   auto src = std::unique_ptr<FilePageSource>(new FilePageSource);
@@ -113,10 +113,10 @@ std::unique_ptr<FilePageSource> FilePageSource::open(const std::string& path) {
   src->baseName_ = name;
   // Unbuffered: every read is a whole page, straight into its place.
   src->file_.rdbuf()->pubsetbuf(nullptr, 0);
-  src->file_.open(p, std::ios::binary);
+  // The system's own form: on Windows the long one, for folders past 248 characters.
+  src->file_.open(systemPath(path), std::ios::binary);
   if (!src->file_) throw Error(kCannotOpen, "Impossible d'ouvrir le fichier " + inQuotes(name) + ".");
-  const uintmax_t size = fs::file_size(p, ec);
-  if (ec) throw Error(kDiskIo, "Impossible de lire le fichier " + inQuotes(name) + ".");
+  const uintmax_t size = stamp->size;
   if (size > (uintmax_t(1) << 32) * 4096)
     throw Error(kNotDatabase, "Le fichier " + inQuotes(name) + " est trop grand pour être une base Access.");
   std::vector<uint8_t> head(std::min<uintmax_t>(size, 4096));

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "jet/file/file_fault.h"
+#include "jet/file/file_system.h"
 #include "jet/util/error.h"
 #include "jet/util/paths.h"
 
@@ -27,12 +28,11 @@ std::unique_ptr<PageStore> PageStore::open(const std::string& path, FaultPlan* f
     throw Error(kInvalidFileName, "« " + path + " » n'est pas un nom de fichier valide.", named);
   std::error_code ec;
   const fs::path folder = given.has_parent_path() ? given.parent_path() : fs::path(".");
-  if (!fs::is_directory(folder, ec))
+  if (!isFolder(utf8Path(folder)))
     throw Error(kPathNotFound, "Le dossier de la base " + guillemets(path) + " n'existe pas.", named);
-  if (fs::is_directory(given, ec))
+  if (isFolder(path))
     throw FileFault(kInvalidFileName, guillemets(path) + " est un dossier, pas une base.", Cause::InTheWay, named);
-  if (!fs::exists(given, ec))
-    throw Error(kFileNotFound, "La base " + guillemets(path) + " est introuvable.", named);
+  if (!stampOf(path)) throw Error(kFileNotFound, "La base " + guillemets(path) + " est introuvable.", named);
   requireRegularFile(path, s->baseName_);
   // Write through symbolic links: the rename replaces the file they lead to.
   s->path_ = utf8Path(fs::canonical(given, ec));

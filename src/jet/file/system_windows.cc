@@ -2,17 +2,19 @@
 
 #include "jet/util/paths.h"
 
+namespace fs = std::filesystem;
+
 namespace jet::win {
 
-std::wstring widePath(const std::string& utf8) { return fsPath(utf8).wstring(); }
+std::wstring widePath(const std::string& utf8) { return systemPath(utf8).native(); }
 
-std::string reason(DWORD err) {
-  if (err == ERROR_DISK_FULL || err == ERROR_HANDLE_DISK_FULL) return "disque plein";
-  if (err == ERROR_FILE_TOO_LARGE) return "taille de fichier maximale atteinte";
-  if (err == ERROR_ACCESS_DENIED) return "accès refusé";
-  if (err == ERROR_WRITE_PROTECT) return "support protégé en écriture";
-  if (err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION) return "fichier ouvert par un autre programme";
-  if (err == ERROR_NOT_READY) return "lecteur non prêt";
+namespace {
+
+// Not in every SDK's headers: a path walk stopped at a symbolic link.
+constexpr DWORD kStoppedOnSymlink = 681;
+
+// The system's own text, in the language of Windows.
+std::string systemText(DWORD err) {
   wchar_t* text = nullptr;
   const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                                  nullptr, err, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
@@ -20,13 +22,104 @@ std::string reason(DWORD err) {
   if (n > 0 && text) {
     std::wstring w(text, n);
     while (!w.empty() && (w.back() == L'\n' || w.back() == L'\r' || w.back() == L'.' || w.back() == L' ')) w.pop_back();
-    out = utf8Path(std::filesystem::path(w));
+    out = utf8Path(fs::path(w));
   }
   if (text) LocalFree(text);
-  return out.empty() ? "erreur système " + std::to_string(err) : out;
+  return (out.empty() ? std::string("erreur système") : out) + " (" + std::to_string(err) + ")";
+}
+
+// A name longer than NTFS and FAT allow for one part of a path (255 UTF-16 units).
+bool hasOverlongName(const std::string& path) {
+  for (const fs::path& part : fsPath(path))
+    if (part.native().size() > 255) return true;
+  return false;
+}
+
+DWORD attributesOf(const std::string& path) { return GetFileAttributesW(widePath(path).c_str()); }
+
+}  // namespace
+
+Failure failure(DWORD err) {
+  switch (err) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return {Cause::DiskFull, "disque plein"};
+    case ERROR_FILE_TOO_LARGE: return {Cause::FileTooBig, "taille de fichier maximale atteinte"};
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_BUFFER_OVERFLOW: return {Cause::NameTooLong, "nom trop long"};
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY: return {Cause::BadName, "nom refusé par le système de fichiers"};
+    case ERROR_ACCESS_DENIED: return {Cause::ReadOnly, "accès refusé"};
+    case ERROR_WRITE_PROTECT: return {Cause::ReadOnly, "support protégé en écriture"};
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE: return {Cause::InUse, "fichier ouvert par un autre programme"};
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return {Cause::InTheWay, "un dossier ou un fichier porte déjà ce nom"};
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME: return {Cause::Missing, "dossier introuvable"};
+    case ERROR_FILE_NOT_FOUND: return {Cause::Unknown, "fichier introuvable"};
+    case ERROR_CANT_RESOLVE_FILENAME:
+    case kStoppedOnSymlink: return {Cause::Link, "un lien symbolique porte ce nom"};
+    case ERROR_NOT_READY: return {Cause::Unknown, "lecteur non prêt"};
+    case ERROR_CRC:
+    case ERROR_WRITE_FAULT:
+    case ERROR_READ_FAULT:
+    case ERROR_SECTOR_NOT_FOUND:
+    case ERROR_GEN_FAILURE:
+    case ERROR_IO_DEVICE: return {Cause::Unknown, "erreur du disque"};
+    case ERROR_NETNAME_DELETED:
+    case ERROR_UNEXP_NET_ERR:
+    case ERROR_DEV_NOT_EXIST: return {Cause::Unknown, "connexion au partage réseau perdue"};
+    case ERROR_SUCCESS: return {Cause::Unknown, "le système n'a pas donné de cause"};
+    default: return {Cause::Unknown, systemText(err)};
+  }
+}
+
+Failure failureAt(DWORD err, const std::string& path) {
+  if (err == ERROR_ACCESS_DENIED) {
+    const DWORD a = attributesOf(path);
+    if (a == INVALID_FILE_ATTRIBUTES) return {Cause::ReadOnly, "accès refusé : le dossier n'accepte pas de nouveau fichier"};
+    if (a & FILE_ATTRIBUTE_DIRECTORY) return {Cause::InTheWay, "un dossier porte ce nom"};
+    if (a & FILE_ATTRIBUTE_READONLY) return {Cause::ReadOnly, "fichier en lecture seule"};
+    // A file we may not replace: held by a program that shares no deletion (Access, an
+    // antivirus), or refused to us by its permissions.
+    Handle h(CreateFileW(widePath(path).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (h.valid() || isHeldByAnother(GetLastError())) return failure(ERROR_SHARING_VIOLATION);
+    return {Cause::ReadOnly, "accès refusé : vous n'avez pas le droit de remplacer ce fichier"};
+  }
+  if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND) {
+    if (hasOverlongName(path)) return failure(ERROR_FILENAME_EXCED_RANGE);
+    const fs::path p = fsPath(path);
+    const DWORD folder = p.has_parent_path() ? attributesOf(utf8Path(p.parent_path())) : FILE_ATTRIBUTE_DIRECTORY;
+    if (folder == INVALID_FILE_ATTRIBUTES) return failure(ERROR_PATH_NOT_FOUND);
+    if (!(folder & FILE_ATTRIBUTE_DIRECTORY)) return {Cause::InTheWay, "un fichier porte le nom du dossier"};
+  }
+  return failure(err);
+}
+
+void fail(const Failure& f, const std::string& subject, const std::string& what, const std::string& untouched,
+          const ErrorContext& context) {
+  if (f.cause == Cause::InUse)
+    throw FileFault(kFileInUse, subject + " : le fichier est ouvert par un autre programme ; fermez ce programme, puis recommencez ; " +
+                                    untouched + ".", Cause::InUse, context);
+  throw FileFault(kDiskIo, subject + " : " + what + " (" + f.reason + ") ; " + untouched + ".", f.cause, context);
 }
 
 bool isHeldByAnother(DWORD err) { return err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION; }
+
+bool isLinkTag(DWORD tag) { return tag == 0 || (tag & 0x20000000) != 0; }  // IsReparseTagNameSurrogate
+
+DWORD reparseTagAt(const std::wstring& wide) {
+  WIN32_FIND_DATAW found{};
+  const HANDLE h = FindFirstFileExW(wide.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  FindClose(h);
+  return (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? found.dwReserved0 : 0;
+}
 
 std::optional<FileStamp> stampOfHandle(HANDLE h) {
   BY_HANDLE_FILE_INFORMATION info{};

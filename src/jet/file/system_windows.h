@@ -1,4 +1,5 @@
-// What the Windows side of the file layer shares: handles, UTF-16 paths, reasons in French.
+// What the Windows side of the file layer shares: handles, long UTF-16 paths, the causes of
+// failures and their reasons in French, links told apart from other reparse points.
 // Included only by the *_windows.cc files.
 #pragma once
 
@@ -8,6 +9,8 @@
 #include <string>
 
 #include "jet/file/durable_file.h"
+#include "jet/file/file_fault.h"
+#include "jet/file/file_system.h"
 
 namespace jet::win {
 
@@ -35,12 +38,34 @@ class Handle {
   HANDLE h_ = INVALID_HANDLE_VALUE;
 };
 
-// The UTF-16 form of a UTF-8 path.
+// The form every call of the Windows half takes: UTF-16, whole, long (jet::systemPath).
 std::wstring widePath(const std::string& utf8);
-// Why a call failed, from GetLastError()'s number, in French where it matters to the user.
-std::string reason(DWORD err);
+
+// Why a call failed, for the user: the cause the windows name, and a French reason for the
+// engine's message ("disque plein", "fichier en lecture seule"...).
+using Failure = SystemFailure;
+// From GetLastError()'s number alone.
+Failure failure(DWORD err);
+// The same, told apart with what stands at `path` (the file that could not be made, opened or
+// replaced) and in its folder: ERROR_ACCESS_DENIED is a read-only file, a folder at the name,
+// a file another program holds, or a refused permission; "not found" is a missing folder or,
+// the folder being there, a name too long (as Wine reports it).
+Failure failureAt(DWORD err, const std::string& path);
+// Throws the FileFault of a failure to make, write or place a file: "SUBJECT : WHAT (REASON) ;
+// UNTOUCHED." (3043), or 3045 when another program holds the file.
+[[noreturn]] void fail(const Failure& f, const std::string& subject, const std::string& what,
+                       const std::string& untouched, const ErrorContext& context);
 // Another process holds the file open in a conflicting way, or holds a byte-range lock on it.
 bool isHeldByAnother(DWORD err);
+
+// Whether a reparse point of this tag stands for another name (a symbolic link, a junction,
+// a WSL link), which the file layer never follows; the others (OneDrive's placeholders,
+// deduplicated or compressed files) are the files and folders they seem. An unknown tag (0)
+// counts as a link: Wine marks a Unix link to a folder so.
+bool isLinkTag(DWORD tag);
+// The reparse tag of what stands at `wide`: 0 when none is known.
+DWORD reparseTagAt(const std::wstring& wide);
+
 // The stamp of an open file.
 std::optional<FileStamp> stampOfHandle(HANDLE h);
 // Locks every byte of the file (the whole range a lock can name): fails when any other

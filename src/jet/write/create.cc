@@ -7,6 +7,7 @@
 #include <set>
 
 #include "jet/file/durable_file.h"
+#include "jet/file/file_system.h"
 #include "jet/file/format.h"
 #include "jet/file/lock_file.h"
 #include "jet/file/usage_map.h"
@@ -533,11 +534,8 @@ void createDatabase(const std::string& path, Version version, const std::vector<
   const fs::path target = fsPath(path);
   fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
-  std::error_code ec;
-  if (!fs::is_directory(folder, ec))
-    throw Error(kPathNotFound, "Le dossier de « " + path + " » n'existe pas.");
-  if (fs::exists(fs::symlink_status(target, ec)))
-    throw Error(kFileExists, "Le fichier « " + path + " » existe déjà.");
+  if (!isFolder(utf8Path(folder))) throw Error(kPathNotFound, "Le dossier de « " + path + " » n'existe pas.");
+  if (entryAt(path) != Entry::None) throw Error(kFileExists, "Le fichier « " + path + " » existe déjà.");
 
   const std::vector<uint8_t> bytes = buildDatabase(version, tables, options);
 
