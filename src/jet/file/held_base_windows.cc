@@ -4,6 +4,7 @@
 #include "jet/file/lock_file.h"
 #include "jet/file/system_windows.h"
 #include "jet/util/error.h"
+#include "jet/util/paths.h"
 
 namespace jet {
 
@@ -21,7 +22,7 @@ bool fileIsWritable(const std::string& path) {
 bool folderIsWritable(const std::string& folder) {
   // Windows says whether a folder takes files only by trying: a file that shares nothing and
   // goes away when closed.
-  const std::wstring probe = win::widePath(folder) + L"\\.quillon-write-probe";
+  const std::wstring probe = win::widePath(utf8Path(fsPath(folder) / ".quillon-write-probe"));
   win::Handle h(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
   return h.valid() || GetLastError() == ERROR_FILE_EXISTS;
@@ -42,8 +43,9 @@ void HeldBase::hold() {
   if (!h.valid()) {
     const DWORD err = GetLastError();
     if (win::isHeldByAnother(err)) throw baseInUse(baseName_);
-    throw Error(kCannotOpen, "La base « " + baseName_ + " » ne peut pas être ouverte : " + win::reason(err) + ".",
-                aboutBase(baseName_));
+    const win::Failure f = win::failureAt(err, path_);
+    throw FileFault(kCannotOpen, "La base « " + baseName_ + " » ne peut pas être ouverte : " + f.reason + ".", f.cause,
+                    aboutBase(baseName_));
   }
   // A reader that shares writing still holds its byte-range locks (Jet 3 locks pages of the
   // base itself).
@@ -57,12 +59,19 @@ void HeldBase::letGo() {
   handle_ = -1;
 }
 
+namespace {
+
+[[noreturn]] void readFailed(const std::string& baseName, const win::Failure& f) {
+  throw FileFault(kDiskIo, "Base « " + baseName + " » : lecture impossible (" + f.reason + ") ; la base n'a pas été modifiée.",
+                  f.cause, aboutBase(baseName));
+}
+
+}  // namespace
+
 std::vector<uint8_t> HeldBase::readAll(FileStamp& stamp) {
   const HANDLE h = handleOf(handle_);
   const auto s = win::stampOfHandle(h);
-  if (!s)
-    throw Error(kDiskIo, "Base « " + baseName_ + " » : lecture impossible (" + win::reason(GetLastError()) +
-                             ") ; la base n'a pas été modifiée.", aboutBase(baseName_));
+  if (!s) readFailed(baseName_, win::failure(GetLastError()));
   stamp = *s;
   std::vector<uint8_t> bytes(static_cast<size_t>(s->size));
   size_t done = 0;
@@ -72,9 +81,13 @@ std::vector<uint8_t> HeldBase::readAll(FileStamp& stamp) {
     at.OffsetHigh = static_cast<DWORD>(uint64_t(done) >> 32);
     DWORD n = 0;
     const DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
-    if (!ReadFile(h, bytes.data() + done, want, &n, &at) || n == 0)
-      throw Error(kDiskIo, "Base « " + baseName_ + " » : lecture impossible (" + win::reason(GetLastError()) +
-                               ") ; la base n'a pas été modifiée.", aboutBase(baseName_));
+    if (!ReadFile(h, bytes.data() + done, want, &n, &at)) {
+      const DWORD err = GetLastError();
+      // The end came before the size the base had when it was held: it became shorter meanwhile.
+      readFailed(baseName_, err == ERROR_HANDLE_EOF ? win::Failure{Cause::Unknown, "la base a raccourci pendant la lecture"}
+                                                    : win::failure(err));
+    }
+    if (n == 0) readFailed(baseName_, {Cause::Unknown, "la base a raccourci pendant la lecture"});
     done += n;
   }
   return bytes;
