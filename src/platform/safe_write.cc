@@ -12,6 +12,7 @@
 
 #include "jet/file/durable_file.h"
 #include "jet/file/file_fault.h"
+#include "jet/file/file_system.h"
 #include "jet/file/lock_file.h"
 #include "jet/util/paths.h"
 #include "platform/error_messages.h"
@@ -36,17 +37,14 @@ Written failed(jet::Cause cause) { return {Written::Failed, causeReason(cause)};
 
 // What stands at `path` without following a link: refused (a link, a folder), or nothing to say.
 std::optional<jet::Cause> refusedTarget(const QString& path) {
-  std::error_code ec;
-  const fs::file_type type = fs::symlink_status(jet::fsPath(local(path)), ec).type();
-  if (type == fs::file_type::symlink) return jet::Cause::Link;
-  if (type == fs::file_type::directory) return jet::Cause::InTheWay;
-  return std::nullopt;
+  switch (jet::entryAt(local(path))) {
+    case jet::Entry::Link: return jet::Cause::Link;
+    case jet::Entry::Folder: return jet::Cause::InTheWay;
+    default: return std::nullopt;
+  }
 }
 
-bool exists(const QString& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(jet::fsPath(local(path)), ec));
-}
+bool exists(const QString& path) { return jet::entryAt(local(path)) != jet::Entry::None; }
 
 std::unique_ptr<jet::DurableFile> written(const QString& path, const QByteArray& bytes, jet::Placement placement) {
   const std::string name = QFileInfo(path).fileName().toStdString();
@@ -92,7 +90,12 @@ class Backups {
     std::error_code ec;
     for (auto it = kept_.begin(); it != kept_.end(); ++it) {
       if (it->first != target) continue;
-      fs::rename(it->second, target, ec);
+      // The file layer's placement: on Windows MoveFileExW with MOVEFILE_WRITE_THROUGH.
+      try {
+        jet::moveIntoPlace(jet::utf8Path(it->second), local(path), "Fichier « " + QFileInfo(path).fileName().toStdString() + " »",
+                           "le fichier d'avant est resté sous son nom de sauvegarde");
+      } catch (const jet::Error&) {
+      }
       kept_.erase(it);
       return;
     }
@@ -123,8 +126,7 @@ Written writeFileSet(const std::vector<PlannedFile>& files) {
   if (files.empty()) return {Written::Done, {}};
   for (const PlannedFile& f : files)
     if (const auto refused = refusedTarget(f.path)) return failed(*refused);
-  std::error_code ec;
-  if (!fs::is_directory(jet::fsPath(local(QFileInfo(files.front().path).path())), ec)) return failed(jet::Cause::Missing);
+  if (!jet::isFolder(local(QFileInfo(files.front().path).path()))) return failed(jet::Cause::Missing);
   try {
     // Held while the set is placed: a second writer of the same folder is refused (3045).
     const QString folder = QFileInfo(files.front().path).path();

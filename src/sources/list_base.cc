@@ -11,6 +11,7 @@
 
 #include "app/shared_state.h"
 #include "jet/file/file_fault.h"
+#include "jet/file/file_system.h"
 #include "jet/file/lock_file.h"
 #include "jet/util/error.h"
 #include "platform/dao.h"
@@ -191,11 +192,11 @@ WriteOutcome createListBase(const QString& targetBase) {
       // Never over a base another writer holds: its lock file says so (3045).
       const jet::BaseLock lock(targetBase.toStdString(), target.fileName().toStdString());
       if (platform::isLink(targetBase)) throw jet::FileFault(jet::kFileExists, "lien", jet::Cause::Link);
-      fs::rename(local(temporary), local(targetBase), ec);
-      if (!ec) return written;
-      written = stopped(jet::kDiskIo, QStringLiteral("La nouvelle base n'a pas pu prendre la place de %1, car %2 : la "
-                                                     "base n'a pas été créée.")
-                                          .arg(shown, platform::causeReason(jet::causeOf(ec))));
+      // The file layer's placement: the rename and the folder's sync (on Windows MoveFileExW
+      // with MOVEFILE_WRITE_THROUGH).
+      jet::moveIntoPlace(temporary.toStdString(), targetBase.toStdString(), "Base « " + target.fileName().toStdString() + " »",
+                         "la base n'a pas été créée");
+      return written;
     } catch (const jet::Error& e) {
       written = stopped(e.number(), QStringLiteral("La nouvelle base n'a pas pu prendre la place de %1, car %2 : la "
                                                    "base n'a pas été créée.")

@@ -139,7 +139,8 @@ int import(const std::vector<std::string>& args) {
     std::cerr << "usage: quillon-mdb " << kUsage << "\n";
     return 2;
   }
-  std::ifstream in(jet::fsPath(names[2]), std::ios::binary);
+  // The system's own form: on Windows the long one, for folders past 248 characters.
+  std::ifstream in(jet::systemPath(names[2]), std::ios::binary);
   if (!in) {
     std::cerr << "Fichier CSV introuvable ou illisible : " << names[2] << "\n";
     return 2;
