@@ -33,17 +33,15 @@ fs::path binDir() { return fs::path(QUILLON_BIN_DIR); }
 
 TempDir::TempDir() {
   std::random_device rd;
+  const char* root = std::getenv("QUILLON_TEST_TMP");
+  const fs::path under = root && *root ? fs::path(root) : fs::temp_directory_path();
   for (;;) {
-    path_ = fs::temp_directory_path() / ("quillon-test-" + std::to_string(rd()));
+    path_ = under / ("quillon-test-" + std::to_string(rd()));
     if (fs::create_directory(path_)) break;
   }
 }
 
-TempDir::~TempDir() {
-  std::error_code ec;
-  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-  fs::remove_all(path_, ec);
-}
+TempDir::~TempDir() { removeTree(path_); }
 
 fs::path TempDir::copy(const fs::path& source) const {
   fs::path target = path_ / source.filename();

@@ -16,7 +16,9 @@ std::filesystem::path corpusFile(const std::string& name);  // "jet3/testV1997.m
 // Folder of the built executables (quillon-mdb, quillon).
 std::filesystem::path binDir();
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
+// A fresh folder under the system's temporary folder, or under QUILLON_TEST_TMP when set
+// (scripts/test-windows runs the file layer's tests so in a folder past 300 characters),
+// removed with everything in it.
 class TempDir {
  public:
   TempDir();
@@ -30,6 +32,10 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// Removes a folder and everything in it, read-only files included, never following a link
+// (on Windows, whatever the length of its paths).
+void removeTree(const std::filesystem::path& path);
 
 struct CommandResult {
   int status = -1;

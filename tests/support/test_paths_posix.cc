@@ -13,6 +13,12 @@ namespace {
 [[maybe_unused]] const int kNoCallersPrefix = ::unsetenv("WINEPREFIX");
 }  // namespace
 
+void removeTree(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+  std::filesystem::remove_all(path, ec);
+}
+
 int exitStatus(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1; }
 
 std::string shellQuote(const std::string& arg) {

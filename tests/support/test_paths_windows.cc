@@ -29,6 +29,32 @@ HANDLE openForChild(const fs::path& p, DWORD access, DWORD disposition) {
 
 }  // namespace
 
+namespace {
+
+// std::filesystem::remove_all() of MinGW stops at paths past 260 characters.
+void removeLong(const std::wstring& path) {
+  const DWORD a = GetFileAttributesW(path.c_str());
+  if (a == INVALID_FILE_ATTRIBUTES) return;
+  if (a & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(path.c_str(), a & ~DWORD(FILE_ATTRIBUTE_READONLY));
+  if ((a & FILE_ATTRIBUTE_DIRECTORY) && !(a & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    WIN32_FIND_DATAW found{};
+    const HANDLE h = FindFirstFileW((path + L"\\*").c_str(), &found);
+    if (h != INVALID_HANDLE_VALUE) {
+      do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") removeLong(path + L"\\" + name);
+      } while (FindNextFileW(h, &found));
+      FindClose(h);
+    }
+  }
+  // A link goes itself (a junction or Wine's link to a folder is removed as a folder or a file).
+  if (!(a & FILE_ATTRIBUTE_DIRECTORY) || !RemoveDirectoryW(path.c_str())) DeleteFileW(path.c_str());
+}
+
+}  // namespace
+
+void removeTree(const fs::path& path) { removeLong(jet::systemPath(jet::utf8Path(path)).native()); }
+
 int exitStatus(int raw) { return raw; }
 
 // As CommandLineToArgvW splits a command line: backslashes count only before a double quote.
