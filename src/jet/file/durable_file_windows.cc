@@ -110,9 +110,8 @@ DurableFile::Placed DurableFile::place() {
   if (placement_ == Placement::ReplaceUnlessLink) refuseLinkOrFolder();
   if (placement_ != Placement::CreateNew) {
     moveIntoPlace(temp_, target_, subject_, untouched_);
-  } else if (!MoveFileExW(win::widePath(temp_).c_str(), win::widePath(target_).c_str(), MOVEFILE_WRITE_THROUGH)) {
+  } else if (const DWORD err = win::moveFile(temp_, target_, false)) {
     // Without MOVEFILE_REPLACE_EXISTING the rename refuses a name already taken.
-    const DWORD err = GetLastError();
     if (err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS) refuseExisting();
     failOn("mise en place impossible", int(err));
   }

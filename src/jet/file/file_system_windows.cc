@@ -41,10 +41,8 @@ bool moveIntoPlace(const std::string& from, const std::string& to, const std::st
   releaseReaders(to);
   // MOVEFILE_WRITE_THROUGH returns once the rename is on disk: it stands for the folder's
   // sync of POSIX systems.
-  if (!MoveFileExW(win::widePath(from).c_str(), win::widePath(to).c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    win::fail(win::failureAt(GetLastError(), to), subject, "remplacement impossible", untouched,
-              aboutBase(fileNameOf(to)));
+  if (const DWORD err = win::moveFile(from, to, true))
+    win::fail(win::failureAt(err, to), subject, "remplacement impossible", untouched, aboutBase(fileNameOf(to)));
   return true;
 }
 

@@ -109,6 +109,17 @@ void fail(const Failure& f, const std::string& subject, const std::string& what,
   throw FileFault(kDiskIo, subject + " : " + what + " (" + f.reason + ") ; " + untouched + ".", f.cause, context);
 }
 
+DWORD moveFile(const std::string& from, const std::string& to, bool replace) {
+  const std::wstring source = widePath(from), target = widePath(to);
+  const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+  for (int attempt = 0;; ++attempt) {
+    if (MoveFileExW(source.c_str(), target.c_str(), flags)) return ERROR_SUCCESS;
+    const DWORD err = GetLastError();
+    if ((err != ERROR_SHARING_VIOLATION && err != ERROR_ACCESS_DENIED) || attempt == 4) return err;
+    Sleep(25u << attempt);  // 375 ms in all
+  }
+}
+
 bool isHeldByAnother(DWORD err) { return err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION; }
 
 bool isLinkTag(DWORD tag) { return tag == 0 || (tag & 0x20000000) != 0; }  // IsReparseTagNameSurrogate
@@ -116,9 +127,16 @@ bool isLinkTag(DWORD tag) { return tag == 0 || (tag & 0x20000000) != 0; }  // Is
 DWORD reparseTagAt(const std::wstring& wide) {
   WIN32_FIND_DATAW found{};
   const HANDLE h = FindFirstFileExW(wide.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
-  if (h == INVALID_HANDLE_VALUE) return 0;
-  FindClose(h);
-  return (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? found.dwReserved0 : 0;
+  if (h != INVALID_HANDLE_VALUE) {
+    FindClose(h);
+    return (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? found.dwReserved0 : 0;
+  }
+  // A folder that may not be listed: the reparse point itself, opened without following it.
+  Handle point(CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  FILE_ATTRIBUTE_TAG_INFO tag{};
+  if (!point.valid() || !GetFileInformationByHandleEx(point.get(), FileAttributeTagInfo, &tag, sizeof tag)) return 0;
+  return (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? tag.ReparseTag : 0;
 }
 
 std::optional<FileStamp> stampOfHandle(HANDLE h) {

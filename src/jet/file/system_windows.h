@@ -55,6 +55,10 @@ Failure failureAt(DWORD err, const std::string& path);
 // UNTOUCHED." (3043), or 3045 when another program holds the file.
 [[noreturn]] void fail(const Failure& f, const std::string& subject, const std::string& what,
                        const std::string& untouched, const ErrorContext& context);
+// MoveFileExW with MOVEFILE_WRITE_THROUGH (and `replace`: MOVEFILE_REPLACE_EXISTING): 0 when
+// moved, else GetLastError()'s number. A file just written is often opened for a moment by an
+// antivirus or an indexer, which makes the rename fail: it is tried again for a little while.
+DWORD moveFile(const std::string& from, const std::string& to, bool replace);
 // Another process holds the file open in a conflicting way, or holds a byte-range lock on it.
 bool isHeldByAnother(DWORD err);
 
