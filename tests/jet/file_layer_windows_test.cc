@@ -104,19 +104,32 @@ bool makeJunction(const fs::path& at, const fs::path& target) {
   return made;
 }
 
-// A Unix symbolic link made through Wine, which starts Linux programs too.
-void makeUnixLink(const fs::path& at, const std::string& unixTarget) {
-  const testsupport::CommandResult r = testsupport::runMdbTool("ln", {"-s", unixTarget, testsupport::toolArg(at)});
-  ASSERT_EQ(r.status, 0) << r.err;
-}
+// Unix symbolic links made through Wine, which starts Linux programs too; Wine cannot remove
+// them (it follows them), so they go the same way when the test ends.
+class UnixLinks {
+ public:
+  ~UnixLinks() {
+    if (made_.empty()) return;
+    std::vector<std::string> arguments{"-f"};
+    for (const fs::path& p : made_) arguments.push_back(testsupport::toolArg(p));
+    testsupport::runMdbTool("rm", arguments);
+  }
+  void make(const fs::path& at, const std::string& unixTarget) {
+    const testsupport::CommandResult r = testsupport::runMdbTool("ln", {"-s", unixTarget, testsupport::toolArg(at)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    made_.push_back(at);
+  }
+  // A link to the folder `target` at `at`: a junction where the system makes one, else (Wine)
+  // a Unix link, which Wine shows as a reparse point.
+  void toFolder(const fs::path& at, const fs::path& target) {
+    if (makeJunction(at, target)) return;
+    ASSERT_TRUE(isWine()) << "no junction made: " << GetLastError();
+    make(at, testsupport::toolArg(target));
+  }
 
-// A link to the folder `target` at `at`: a junction where the system makes one, else (Wine)
-// a Unix link, which Wine shows as a reparse point.
-void plantFolderLink(const fs::path& at, const fs::path& target) {
-  if (makeJunction(at, target)) return;
-  ASSERT_TRUE(isWine()) << "no junction made: " << GetLastError();
-  makeUnixLink(at, testsupport::toolArg(target));
-}
+ private:
+  std::vector<fs::path> made_;
+};
 
 TEST(WindowsFileLayer, SystemPathIsWholeAndLongFrom248Characters) {
   wchar_t current[32768];
@@ -279,7 +292,8 @@ TEST(WindowsFileLayer, LinksAreRefusedNeverFollowed) {
   const fs::path outside = dir.path() / "dehors";
   ASSERT_TRUE(CreateDirectoryW(wide(outside).c_str(), nullptr));
   const fs::path pupil = dir.path() / fsPath("MARTIN Léa");
-  plantFolderLink(pupil, outside);
+  UnixLinks links;
+  links.toFolder(pupil, outside);
   EXPECT_EQ(entryAt(utf8Path(pupil)), Entry::Link);
   EXPECT_EQ(faultOf([&] { makeFolder(utf8Path(pupil), "Dossier « MARTIN Léa »"); }).cause(), Cause::Link);
   const FileFault e = faultOf([&] { writeWhole(pupil, Placement::ReplaceUnlessLink, nullptr); });
@@ -291,7 +305,8 @@ TEST(WindowsFileLayer, LinksAreRefusedNeverFollowed) {
     testsupport::TempDir bases;
     const fs::path base = bases.copy(testsupport::corpusFile("jet3/testV1997.mdb"));
     const std::string original = bytesAt(base);
-    plantFolderLink(bases.path() / lock, outside);
+    UnixLinks lockLinks;
+    lockLinks.toFolder(bases.path() / lock, outside);
     const std::string baseName = lock[0] == '.' ? ".quillon-ensemble.mdb" : "testV1997.mdb";
     const FileFault refused = faultOf([&] { BaseLock held(utf8Path(bases.path() / baseName), baseName); });
     EXPECT_EQ(refused.cause(), Cause::Link) << refused.what();
@@ -343,7 +358,8 @@ TEST(WindowsFileLayer, LockFileIsARegularFileWithOneName) {
   // A link leading nowhere: nothing is made where it leads.
   if (isWine()) {
     const fs::path nowhere = dir.path() / "nulle-part.txt";
-    makeUnixLink(ldb, testsupport::toolArg(nowhere));
+    UnixLinks links;
+    links.make(ldb, testsupport::toolArg(nowhere));
     e = refusal();
     EXPECT_EQ(e.cause(), Cause::Link) << e.what();
     EXPECT_EQ(bytesAt(nowhere), "<absent>");

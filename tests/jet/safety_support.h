@@ -8,6 +8,8 @@
 #include <string>
 
 #include "jet/db/database.h"
+#include "jet/file/file_system.h"
+#include "jet/util/paths.h"
 #include "jet/util/error.h"
 #include "jet/write/create.h"
 #include "jet/write/table_appender.h"
@@ -48,10 +50,12 @@ inline void expectWholeOrUnchanged(const fs::path& base, const std::string& orig
   writertest::expectIndexesMatchRows(db->pages(), *def, db->version(), writertest::locatedRows(db->pages(), *def, cp));
 }
 
+// Listed by the file layer, as std::filesystem's listing of MinGW stops at paths past 260
+// characters (scripts/test-windows runs these tests so).
 inline size_t strayFiles(const fs::path& dir) {
   size_t n = 0;
-  for (const auto& e : fs::directory_iterator(dir))
-    if (e.path().filename().string().find(".quillon-tmp-") != std::string::npos) ++n;
+  for (const std::string& name : namesIn(utf8Path(dir)))
+    if (name.find(".quillon-tmp-") != std::string::npos) ++n;
   return n;
 }
 
@@ -74,10 +78,8 @@ inline NewTable pupils() {
 
 inline size_t leftovers(const fs::path& dir) {
   size_t n = 0;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    const std::string name = e.path().filename().string();
-    if (name.find(".quillon-tmp-") != std::string::npos || e.path().extension() == ".ldb") ++n;
-  }
+  for (const std::string& name : namesIn(utf8Path(dir)))
+    if (name.find(".quillon-tmp-") != std::string::npos || name.ends_with(".ldb")) ++n;
   return n;
 }
 
