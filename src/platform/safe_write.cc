@@ -37,14 +37,14 @@ Written failed(jet::Cause cause) { return {Written::Failed, causeReason(cause)};
 
 // What stands at `path` without following a link: refused (a link, a folder), or nothing to say.
 std::optional<jet::Cause> refusedTarget(const QString& path) {
-  switch (jet::entryAt(local(path))) {
-    case jet::Entry::Link: return jet::Cause::Link;
-    case jet::Entry::Folder: return jet::Cause::InTheWay;
+  switch (jet::whatIsAt(local(path))) {
+    case jet::AtName::Link: return jet::Cause::Link;
+    case jet::AtName::Folder: return jet::Cause::InTheWay;
     default: return std::nullopt;
   }
 }
 
-bool exists(const QString& path) { return jet::entryAt(local(path)) != jet::Entry::None; }
+bool exists(const QString& path) { return jet::whatIsAt(local(path)) != jet::AtName::None; }
 
 std::unique_ptr<jet::DurableFile> written(const QString& path, const QByteArray& bytes, jet::Placement placement) {
   const std::string name = QFileInfo(path).fileName().toStdString();

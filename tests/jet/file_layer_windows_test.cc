@@ -294,7 +294,7 @@ TEST(WindowsFileLayer, LinksAreRefusedNeverFollowed) {
   const fs::path pupil = dir.path() / fsPath("MARTIN Léa");
   UnixLinks links;
   links.toFolder(pupil, outside);
-  EXPECT_EQ(entryAt(utf8Path(pupil)), Entry::Link);
+  EXPECT_EQ(whatIsAt(utf8Path(pupil)), AtName::Link);
   EXPECT_EQ(faultOf([&] { makeFolder(utf8Path(pupil), "Dossier « MARTIN Léa »"); }).cause(), Cause::Link);
   const FileFault e = faultOf([&] { writeWhole(pupil, Placement::ReplaceUnlessLink, nullptr); });
   EXPECT_EQ(e.number(), kFileExists);
@@ -328,7 +328,7 @@ TEST(WindowsFileLayer, SymbolicLinkToAFileIsRefused) {
   const fs::path base = dir.copy(testsupport::corpusFile("jet3/testV1997.mdb"));
   constexpr DWORD kUnprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
   CreateSymbolicLinkW(wide(ldb).c_str(), outside.native().c_str(), kUnprivileged);
-  if (entryAt(utf8Path(ldb)) != Entry::Link) GTEST_SKIP() << "this system makes no symbolic link here (Wine 8, no developer mode)";
+  if (whatIsAt(utf8Path(ldb)) != AtName::Link) GTEST_SKIP() << "this system makes no symbolic link here (Wine 8, no developer mode)";
   EXPECT_EQ(faultOf([&] { WriteSession::open(utf8Path(base)); }).cause(), Cause::Link);
   EXPECT_EQ(faultOf([&] { writeWhole(ldb, Placement::ReplaceUnlessLink, nullptr); }).cause(), Cause::Link);
   EXPECT_EQ(bytesAt(outside), "à garder");
@@ -378,12 +378,12 @@ TEST(WindowsFileLayer, PathsPastThreeHundredCharactersWork) {
   }
   ASSERT_GT(deep.native().size(), 300u);
   EXPECT_TRUE(isFolder(utf8Path(deep)));
-  EXPECT_EQ(entryAt(utf8Path(deep)), Entry::Folder);
+  EXPECT_EQ(whatIsAt(utf8Path(deep)), AtName::Folder);
   EXPECT_FALSE(makeFolder(utf8Path(deep), "Dossier"));
   // A new base, read back.
   const fs::path made = deep / fsPath("élèves.mdb");
   createDatabase(utf8Path(made), Version::Jet4, {pupils()}, {});
-  EXPECT_EQ(entryAt(utf8Path(made)), Entry::File);
+  EXPECT_EQ(whatIsAt(utf8Path(made)), AtName::File);
   {
     auto db = Database::open(utf8Path(made));
     EXPECT_EQ(db->readAll(*db->table("élèves")).size(), 300u);
@@ -400,7 +400,7 @@ TEST(WindowsFileLayer, PathsPastThreeHundredCharactersWork) {
   put(deep / ".testV1997.mdb.quillon-tmp-123456", "reste d'un écrivain mort");
   {
     auto s = WriteSession::open(utf8Path(base));
-    EXPECT_EQ(entryAt(utf8Path(deep / "testV1997.ldb")), Entry::File);
+    EXPECT_EQ(whatIsAt(utf8Path(deep / "testV1997.ldb")), AtName::File);
     appendOne(*s);
     s->commit();
   }

@@ -47,26 +47,26 @@ std::string DurableFile::temporaryPrefixFor(const std::string& target) {
   return utf8Path((p.has_parent_path() ? p.parent_path() : fs::path(".")) / fsPath(own));
 }
 
-Entry DurableFile::entryAtTarget() const {
-  const Entry entry = entryAt(target_);
-  if (entry == Entry::Link)
+AtName DurableFile::whatIsAtTarget() const {
+  const AtName at = whatIsAt(target_);
+  if (at == AtName::Link)
     throw FileFault(kFileExists, subject_ + " : un lien symbolique porte ce nom ; il n'a pas été suivi ; " +
                                      untouched_ + ".", Cause::Link, context());
-  return entry;
+  return at;
 }
 
 void DurableFile::refuseLinkOrFolder() const {
   // Checked at the last moment: a rename would replace a link rather than follow it, but a link
   // stands there for a reason the user should hear about, and a folder cannot be replaced.
-  if (entryAtTarget() == Entry::Folder)
+  if (whatIsAtTarget() == AtName::Folder)
     throw FileFault(kFileExists, subject_ + " : un dossier porte ce nom ; " + untouched_ + ".", Cause::InTheWay,
                     context());
 }
 
 void DurableFile::refuseExisting() const {
-  const Entry entry = entryAtTarget();
+  const AtName at = whatIsAtTarget();
   throw FileFault(kFileExists, subject_ + " : le fichier existe déjà ; il n'a pas été remplacé.",
-                  entry == Entry::Folder ? Cause::InTheWay : Cause::Unknown, context());
+                  at == AtName::Folder ? Cause::InTheWay : Cause::Unknown, context());
 }
 
 void DurableFile::step(bool isWrite) {

@@ -104,7 +104,7 @@ class DurableFile {
   [[noreturn]] void refuseExisting() const;  // CreateNew found the name taken: by a link, a folder or a file
   void refuseLinkOrFolder() const;           // ReplaceUnlessLink's last check before the rename
   // What stands at the target's name, links refused (3204, naming the link).
-  Entry entryAtTarget() const;
+  AtName whatIsAtTarget() const;
   static std::string temporaryPrefixFor(const std::string& target);  // folder and name prefix
   ErrorContext context() const;  // errors name the target file as their base
   void step(bool isWrite);

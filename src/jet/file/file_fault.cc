@@ -37,7 +37,7 @@ Cause causeOf(const Error& e) {
   return fault ? fault->cause() : Cause::Unknown;
 }
 
-bool isSymbolicLink(const std::string& path) { return entryAt(path) == Entry::Link; }
+bool isSymbolicLink(const std::string& path) { return whatIsAt(path) == AtName::Link; }
 
 bool makeFolder(const std::string& path, const std::string& subject) {
   // A link at the name (on Windows a junction too) is refused before the folder is made,
@@ -46,13 +46,13 @@ bool makeFolder(const std::string& path, const std::string& subject) {
     throw FileFault(kFileExists, subject + " : un lien symbolique porte ce nom ; il n'a pas été suivi.", Cause::Link);
   const std::optional<SystemFailure> failed = createFolder(path);
   if (!failed) return true;
-  switch (entryAt(path)) {
-    case Entry::Folder: return false;
-    case Entry::Link:
+  switch (whatIsAt(path)) {
+    case AtName::Folder: return false;
+    case AtName::Link:
       throw FileFault(kFileExists, subject + " : un lien symbolique porte ce nom ; il n'a pas été suivi.", Cause::Link);
-    case Entry::File:
-    case Entry::Other: throw FileFault(kFileExists, subject + " : un fichier porte déjà ce nom.", Cause::InTheWay);
-    case Entry::None: break;
+    case AtName::File:
+    case AtName::Other: throw FileFault(kFileExists, subject + " : un fichier porte déjà ce nom.", Cause::InTheWay);
+    case AtName::None: break;
   }
   throw FileFault(kDiskIo, subject + " : création impossible (" + failed->reason + ").", failed->cause);
 }

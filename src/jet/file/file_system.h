@@ -16,7 +16,7 @@
 
 namespace jet {
 
-enum class Entry : uint8_t {
+enum class AtName : uint8_t {
   None,    // nothing at the name
   File,    // a regular file
   Folder,  // a folder
@@ -26,7 +26,7 @@ enum class Entry : uint8_t {
 };
 
 // What stands at `path` itself.
-Entry entryAt(const std::string& path);
+AtName whatIsAt(const std::string& path);
 
 // Whether `path` leads to a folder, links followed.
 bool isFolder(const std::string& path);

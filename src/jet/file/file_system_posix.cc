@@ -21,13 +21,13 @@ SystemFailure failureOf(int err) { return {causeOfSystemError(err), systemErrorR
 
 }  // namespace
 
-Entry entryAt(const std::string& path) {
+AtName whatIsAt(const std::string& path) {
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return Entry::None;
-  if (S_ISLNK(st.st_mode)) return Entry::Link;
-  if (S_ISDIR(st.st_mode)) return Entry::Folder;
-  if (S_ISREG(st.st_mode)) return Entry::File;
-  return Entry::Other;
+  if (::lstat(path.c_str(), &st) != 0) return AtName::None;
+  if (S_ISLNK(st.st_mode)) return AtName::Link;
+  if (S_ISDIR(st.st_mode)) return AtName::Folder;
+  if (S_ISREG(st.st_mode)) return AtName::File;
+  return AtName::Other;
 }
 
 bool isFolder(const std::string& path) {

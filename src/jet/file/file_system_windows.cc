@@ -9,16 +9,16 @@ namespace fs = std::filesystem;
 
 namespace jet {
 
-Entry entryAt(const std::string& path) {
+AtName whatIsAt(const std::string& path) {
   const std::wstring wide = win::widePath(path);
-  if (wide.rfind(L"\\\\.\\", 0) == 0) return Entry::Other;  // a device: NUL, COM1...
+  if (wide.rfind(L"\\\\.\\", 0) == 0) return AtName::Other;  // a device: NUL, COM1...
   // GetFileAttributesW looks at the name itself: a link's own attributes, never its target's.
   const DWORD a = GetFileAttributesW(wide.c_str());
-  if (a == INVALID_FILE_ATTRIBUTES) return GetLastError() == ERROR_SHARING_VIOLATION ? Entry::File : Entry::None;
-  if ((a & FILE_ATTRIBUTE_REPARSE_POINT) && win::isLinkTag(win::reparseTagAt(wide))) return Entry::Link;
-  if (a & FILE_ATTRIBUTE_DIRECTORY) return Entry::Folder;
-  if (a & FILE_ATTRIBUTE_DEVICE) return Entry::Other;
-  return Entry::File;
+  if (a == INVALID_FILE_ATTRIBUTES) return GetLastError() == ERROR_SHARING_VIOLATION ? AtName::File : AtName::None;
+  if ((a & FILE_ATTRIBUTE_REPARSE_POINT) && win::isLinkTag(win::reparseTagAt(wide))) return AtName::Link;
+  if (a & FILE_ATTRIBUTE_DIRECTORY) return AtName::Folder;
+  if (a & FILE_ATTRIBUTE_DEVICE) return AtName::Other;
+  return AtName::File;
 }
 
 bool isFolder(const std::string& path) {
