@@ -16,14 +16,20 @@ fs::path dataDir() { return fs::path(QUILLON_SOURCE_DIR) / "tests" / "data"; }
 
 std::vector<fs::path> corpusFiles() {
   std::vector<fs::path> files;
-  for (const char* sub : {"corpus/jet3", "corpus/jet4"}) {
+  for (const char* sub : {"corpus/jet3", "corpus/jet4", "corpus/accdb"}) {
     const fs::path dir = dataDir() / sub;
     std::size_t before = files.size();
     for (const auto& e : fs::directory_iterator(dir))
-      if (e.path().extension() == ".mdb") files.push_back(e.path());
-    if (files.size() == before) throw std::runtime_error("no .mdb base in " + dir.string());
+      if (e.path().extension() == ".mdb" || e.path().extension() == ".accdb") files.push_back(e.path());
+    if (files.size() == before) throw std::runtime_error("no base in " + dir.string());
   }
   std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::vector<fs::path> jetCorpusFiles() {
+  std::vector<fs::path> files = corpusFiles();
+  std::erase_if(files, [](const fs::path& f) { return f.extension() != ".mdb"; });
   return files;
 }
 

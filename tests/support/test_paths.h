@@ -9,9 +9,12 @@ namespace testsupport {
 
 // tests/data in the source tree: the Access-made bases and the golden index keys.
 std::filesystem::path dataDir();
-// Every .mdb of corpus/jet3 and corpus/jet4, sorted; throws when the folders are missing or empty,
+// Every .mdb of corpus/jet3 and corpus/jet4 and every .accdb of corpus/accdb, sorted; throws when
+// the folders are missing or empty,
 // so that a test over the corpus cannot pass by looking at nothing.
 std::vector<std::filesystem::path> corpusFiles();
+// The Jet 3 and Jet 4 ones alone: the bases the engine also writes into.
+std::vector<std::filesystem::path> jetCorpusFiles();
 std::filesystem::path corpusFile(const std::string& name);  // "jet3/testV1997.mdb"
 // Folder of the built executables (quillon-mdb, quillon).
 std::filesystem::path binDir();

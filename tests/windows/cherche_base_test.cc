@@ -140,7 +140,7 @@ TEST_F(ChercheBaseTest, ListsTablesWithSystemTablesOnlyWhenTicked) {
     const platform::FileDialogRequest& r = ui_.dialogs[0].request;
     EXPECT_FALSE(ui_.dialogs[0].saving);
     EXPECT_EQ(r.flags, 4100);
-    EXPECT_EQ(r.filter, QStringLiteral("Bases Access|*.mdb|Tous les fichiers|*.*"));
+    EXPECT_EQ(r.filter, QStringLiteral("Bases Access|*.mdb;*.accdb|Tous les fichiers|*.*"));
     EXPECT_EQ(r.defaultExtension, QStringLiteral(".mdb"));
     EXPECT_EQ(r.initialFolder, platform::programFolder());
 
@@ -374,7 +374,7 @@ TEST(ModNomBase, SavingAsksForANameWithItsOwnFlagsAndCreatesNothing) {
   ASSERT_EQ(ui.dialogs.size(), 2u);
   EXPECT_TRUE(ui.dialogs[0].saving);
   EXPECT_EQ(ui.dialogs[0].request.flags, 2054);
-  EXPECT_EQ(ui.dialogs[0].request.filter, QStringLiteral("Bases Access|*.mdb|Tous les fichiers|*.*"));
+  EXPECT_EQ(ui.dialogs[0].request.filter, QStringLiteral("Bases Access|*.mdb;*.accdb|Tous les fichiers|*.*"));
   EXPECT_EQ(ui.dialogs[0].request.defaultExtension, QStringLiteral(".mdb"));
   EXPECT_EQ(ui.dialogs[0].request.initialFolder, platform::programFolder());
   EXPECT_FALSE(fs::exists(tmp.path() / "copie.mdb"));

@@ -30,6 +30,7 @@ std::optional<double> numberOf(const Value& v) {
   if (const auto* d = std::get_if<double>(&v)) return *d;
   if (const auto* f = std::get_if<float>(&v)) return static_cast<double>(*f);
   if (const auto* t = std::get_if<DateTime>(&v)) return t->days;
+  if (const auto* e = std::get_if<ExtendedDate>(&v)) return extendedDateDays(*e);
   return std::nullopt;
 }
 
