@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -84,6 +85,17 @@ std::vector<std::vector<std::string>> csvLines(const std::string& out) {
     rows.push_back(row);
   }
   return rows;
+}
+
+// A numeric value of any of the types a calculated column may give.
+double number(const jet::Value& v) {
+  if (const auto* c = std::get_if<jet::Currency>(&v)) return double(c->scaled) / 10000.0;
+  if (const auto* d = std::get_if<double>(&v)) return *d;
+  if (const auto* i = std::get_if<int64_t>(&v)) return double(*i);
+  if (const auto* d = std::get_if<jet::Decimal>(&v))
+    return (d->negative ? -1 : 1) * double(d->mantissa) / std::pow(10.0, d->scale);
+  ADD_FAILURE() << "not a number: " << jet::vbText(v);
+  return 0;
 }
 
 TEST(ReaderAce, VersionsAndFormatNames) {
@@ -197,9 +209,9 @@ TEST(ReaderAce, CalculatedColumnsHoldTheirResults) {
     EXPECT_EQ(t.text(r, "AllNames"), lastFirst + "=" + lastFirst);
     EXPECT_EQ(t.text(r, "SalaryTest"), t.text(r, "Salary"));
     EXPECT_EQ(t.text(r, "DecimalTest"), t.text(r, "Popularity"));
-    const double salary = double(std::get<jet::Currency>(t.value(r, "Salary")).scaled) / 10000.0;
-    EXPECT_NEAR(std::get<double>(t.value(r, "MonthlySalary")), salary / 12, 1e-4);
-    EXPECT_NEAR(std::get<double>(t.value(r, "WeeklySalary")), salary / 52, 1e-9);
+    const double salary = number(t.value(r, "Salary"));
+    EXPECT_NEAR(number(t.value(r, "MonthlySalary")), salary / 12, 1e-4);
+    EXPECT_NEAR(number(t.value(r, "WeeklySalary")), salary / 52, 1e-9);
     EXPECT_TRUE(std::holds_alternative<bool>(t.value(r, "BoolTest")));
   }
   // The extended-date base computes a plain date from its plain date; a Null gives a Null.

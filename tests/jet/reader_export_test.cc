@@ -13,7 +13,7 @@
 //  - A row moved to another page (overflow) keeps its place in the engine's order; mdb-export
 //    lists it where its bytes were moved to, so for tables holding moved rows only the rows,
 //    not their order, are compared (overflowTestV2000 Table1 shows row 3 and row 5 at the end
-//    in mdb-export, in insertion order here).
+//    in mdb-export, in insertion order here; extDateTestV2019 Table1 rows 7 and 8 likewise).
 // Access 2007+ (.accdb) columns mdb-export does not read, checked by the tests further down:
 //  - complex columns (multi-value, attachments): mdb-export prints the internal key, we the
 //    values; a version-history column is not a column of ours (the memo holds the text).
@@ -131,12 +131,6 @@ bool sameCell(const std::string& theirs, const std::string& ours) {
   return false;
 }
 
-std::string joined(const std::vector<std::string>& row) {
-  std::string s;
-  for (const auto& f : row) s += f + "|";
-  return s;
-}
-
 struct Case {
   std::string file;  // relative to corpus/
   std::string table;
@@ -159,7 +153,8 @@ std::vector<Case> allTables() {
   return cases;
 }
 
-const std::set<std::string> kMovedRowTables = {"jet4/overflowTestV2000.mdb/Table1"};
+const std::set<std::string> kMovedRowTables = {"jet4/overflowTestV2000.mdb/Table1",
+                                               "accdb/extDateTestV2019.accdb/Table1"};
 
 // The columns of a table, as `quillon-mdb schema` lists them, that mdb-export cannot read
 // (see the top of this file), and those that are not columns of ours at all.
@@ -228,13 +223,10 @@ TEST(ReaderExport, EveryCorpusTableMatchesMdbExport) {
         if (u.skipped.count(b[0][j])) b[i][j].clear();
     EXPECT_EQ(a[0], b[0]);
     if (kMovedRowTables.count(c.file + "/" + c.table)) {
-      std::vector<std::string> sa, sb;
-      for (const auto& r : a) sa.push_back(joined(r));
-      for (const auto& r : b) sb.push_back(joined(r));
-      std::sort(sa.begin(), sa.end());
-      std::sort(sb.begin(), sb.end());
-      EXPECT_EQ(sa, sb);
-      continue;
+      // Both sorted (their rows begin with the same key, or are the same text), then compared
+      // cell by cell.
+      std::sort(a.begin() + 1, a.end());
+      std::sort(b.begin() + 1, b.end());
     }
     int failures = 0;
     for (size_t i = 1; i < a.size() && failures < 5; ++i) {

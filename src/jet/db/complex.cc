@@ -1,6 +1,7 @@
 #include "jet/db/complex.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "jet/file/page_source.h"
 #include "jet/table/row_reader.h"
