@@ -110,6 +110,9 @@ TEST(ReaderAce, VersionsAndFormatNames) {
     auto db = jet::Database::open(ace(c.file));
     EXPECT_EQ(db->formatName(), c.name) << c.file;
     EXPECT_EQ(db->version(), jet::Version::Jet4);
+    // Access 2010 made testV2010 with its new "General" text order (version 1); the others
+    // keep the legacy one.
+    EXPECT_EQ(db->sortVersion(), std::string(c.file) == "testV2010.accdb" ? 1 : 0) << c.file;
   }
   // Versions 4 (2013) and 5 (2016) have the same pages: a 2007 base so marked reads the same.
   const auto original = readFile(ace("testV2007.accdb"));

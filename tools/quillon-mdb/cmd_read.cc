@@ -55,7 +55,7 @@ int schema(const std::vector<std::string>& args) {
   if (args.size() != 1) return usageError("schema FILE");
   auto db = jet::Database::open(args[0]);
   std::cout << "base " << args[0] << " (" << db->formatName() << ", page de code " << db->codePage() << ", tri "
-            << db->sortOrder() << ")\n";
+            << db->sortOrder() << (db->sortVersion() == 1 ? " Général 2010" : "") << ")\n";
   for (const jet::CatalogEntry& e : db->tables()) {
     auto t = db->table(e.name);
     std::cout << "\ntable " << e.name << " flags=" << hex(e.flags) << (e.system() ? " system" : "")

@@ -85,6 +85,7 @@ std::string Database::formatName() const {
 const std::string& Database::path() const { return impl_->source->path(); }
 uint16_t Database::codePage() const { return impl_->source->header().codePage; }
 uint16_t Database::sortOrder() const { return impl_->source->header().sortOrder; }
+uint8_t Database::sortVersion() const { return impl_->source->header().sortVersion; }
 PageSource& Database::pages() { return *impl_->source; }
 
 const std::vector<CatalogEntry>& Database::tables() {

@@ -35,6 +35,7 @@ class Database {
   const std::string& path() const;
   uint16_t codePage() const;
   uint16_t sortOrder() const;
+  uint8_t sortVersion() const;  // 0 "General legacy"; 1 the "General" of Access 2010 and later
 
   // Tables (MSysObjects rows of type 1) in catalog order, system tables included.
   const std::vector<CatalogEntry>& tables();
