@@ -28,16 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 using jet::Row;
 
-std::vector<uint8_t> readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const fs::path& p, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
 std::string ace(const std::string& name) { return testsupport::corpusFile("accdb/" + name).string(); }
 
 // Column values by name, as text (Null as "<null>").
@@ -115,7 +105,7 @@ TEST(ReaderAce, VersionsAndFormatNames) {
     EXPECT_EQ(db->sortVersion(), std::string(c.file) == "testV2010.accdb" ? 1 : 0) << c.file;
   }
   // Versions 4 (2013) and 5 (2016) have the same pages: a 2007 base so marked reads the same.
-  const auto original = readFile(ace("testV2007.accdb"));
+  const auto original = testsupport::fileByteVector(ace("testV2007.accdb"));
   const size_t rows = read(ace("testV2007.accdb"), "Table1").rows.size();
   for (uint8_t v : {4, 5}) {
     auto bytes = original;
@@ -261,12 +251,12 @@ TEST(ReaderAce, ExtendedDatesToTheHundredNanosecond) {
 // as they were, so a reader that missed the marks would show rows instead of refusing.
 TEST(ReaderAce, PasswordProtectedBasesAreRefusedClearly) {
   testsupport::TempDir tmp;
-  auto bytes = readFile(ace("testV2007.accdb"));
+  auto bytes = testsupport::fileByteVector(ace("testV2007.accdb"));
   bytes[0x3E] ^= 0x5A;  // under the mask: the database key becomes non-zero
   const uint8_t agile[] = {0x08, 0x00, 0x04, 0x00, 0x04, 0x00, 0x40, 0x00, 0x00, 0x00};
   std::copy(std::begin(agile), std::end(agile), bytes.begin() + 0x299);
   const fs::path file = tmp.path() / "secret.accdb";
-  writeFile(file, bytes);
+  testsupport::writeFileBytes(file, bytes);
   try {
     jet::Database::open(file.string());
     FAIL() << "opened";
@@ -287,7 +277,7 @@ TEST(ReaderAce, PasswordProtectedBasesAreRefusedClearly) {
 TEST(ReaderAce, WritesAreRefusedBeforeAnything) {
   testsupport::TempDir tmp;
   const fs::path copy = tmp.copy(ace("testV2007.accdb"));
-  const auto before = readFile(copy);
+  const auto before = testsupport::fileByteVector(copy);
   try {
     jet::WriteSession::open(copy.string());
     FAIL() << "opened for writing";
@@ -297,7 +287,7 @@ TEST(ReaderAce, WritesAreRefusedBeforeAnything) {
               std::string::npos)
         << e.what();
   }
-  EXPECT_EQ(readFile(copy), before);
+  EXPECT_EQ(testsupport::fileByteVector(copy), before);
   size_t files = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(tmp.path())) ++files;
   EXPECT_EQ(files, 1u);

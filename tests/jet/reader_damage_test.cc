@@ -16,16 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const fs::path& p, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
 // Opens and reads every row of every table; returns 0 when all went well, else the error.
 int readEverything(const std::string& name, std::vector<uint8_t> bytes, std::string* message = nullptr) {
   try {
@@ -53,24 +43,24 @@ int openError(const std::string& path) {
 TEST(ReaderDamage, FilesThatAreNotBases) {
   testsupport::TempDir tmp;
   const fs::path dir = tmp.path();
-  writeFile(dir / "empty.mdb", {});
+  testsupport::writeFileBytes(dir / "empty.mdb", {});
   std::vector<uint8_t> random(8192);
   std::mt19937 rng(7);
   for (auto& b : random) b = uint8_t(rng());
-  writeFile(dir / "random.mdb", random);
+  testsupport::writeFileBytes(dir / "random.mdb", random);
   // The engine name and the version byte must agree: Jet 0 or 1, ACE 2 to 6.
-  auto aceFuture = readFile(testsupport::corpusFile("accdb/testV2007.accdb"));
+  auto aceFuture = testsupport::fileByteVector(testsupport::corpusFile("accdb/testV2007.accdb"));
   aceFuture[0x14] = 7;
-  writeFile(dir / "future.accdb", aceFuture);
-  auto aceAsJet4 = readFile(testsupport::corpusFile("accdb/testV2007.accdb"));
+  testsupport::writeFileBytes(dir / "future.accdb", aceFuture);
+  auto aceAsJet4 = testsupport::fileByteVector(testsupport::corpusFile("accdb/testV2007.accdb"));
   aceAsJet4[0x14] = 1;
-  writeFile(dir / "ace1.accdb", aceAsJet4);
-  auto jet4Version2 = readFile(testsupport::corpusFile("jet4/testV2000.mdb"));
+  testsupport::writeFileBytes(dir / "ace1.accdb", aceAsJet4);
+  auto jet4Version2 = testsupport::fileByteVector(testsupport::corpusFile("jet4/testV2000.mdb"));
   jet4Version2[0x14] = 3;
-  writeFile(dir / "v3.mdb", jet4Version2);
-  auto oddSize = readFile(testsupport::corpusFile("jet3/testV1997.mdb"));
+  testsupport::writeFileBytes(dir / "v3.mdb", jet4Version2);
+  auto oddSize = testsupport::fileByteVector(testsupport::corpusFile("jet3/testV1997.mdb"));
   oddSize.resize(oddSize.size() - 100);
-  writeFile(dir / "cut.mdb", oddSize);
+  testsupport::writeFileBytes(dir / "cut.mdb", oddSize);
   fs::create_directory(dir / "folder.mdb");
 
   const struct {
@@ -104,7 +94,7 @@ TEST(ReaderDamage, FilesThatAreNotBases) {
 TEST(ReaderDamage, PasswordAndEncryptionAreReported) {
   for (const char* file : {"jet3/testV1997.mdb", "jet4/testV2000.mdb"}) {
     SCOPED_TRACE(file);
-    const auto original = readFile(testsupport::corpusFile(file));
+    const auto original = testsupport::fileByteVector(testsupport::corpusFile(file));
     auto withPassword = original;
     withPassword[0x42] ^= 0x41;  // flips the first password byte under the mask
     EXPECT_EQ(readEverything("pw.mdb", withPassword), jet::kNotValidPassword);
@@ -119,10 +109,10 @@ TEST(ReaderDamage, PasswordAndEncryptionAreReported) {
 
 // Hand-made damage at the places the reader trusts: each gives 3049 naming base and page.
 TEST(ReaderDamage, TargetedDamageNamesBaseAndPage) {
-  const auto jet4 = readFile(testsupport::corpusFile("jet4/testV2000.mdb"));
-  const auto jet3 = readFile(testsupport::corpusFile("jet3/testV1997.mdb"));
-  const auto ace = readFile(testsupport::corpusFile("accdb/complexDataTestV2007.accdb"));
-  const auto extDate = readFile(testsupport::corpusFile("accdb/extDateTestV2019.accdb"));
+  const auto jet4 = testsupport::fileByteVector(testsupport::corpusFile("jet4/testV2000.mdb"));
+  const auto jet3 = testsupport::fileByteVector(testsupport::corpusFile("jet3/testV1997.mdb"));
+  const auto ace = testsupport::fileByteVector(testsupport::corpusFile("accdb/complexDataTestV2007.accdb"));
+  const auto extDate = testsupport::fileByteVector(testsupport::corpusFile("accdb/extDateTestV2019.accdb"));
   struct Case {
     const char* what;
     const std::vector<uint8_t>* base;
@@ -161,7 +151,7 @@ TEST(ReaderDamage, ZeroedTruncatedAndFlippedCopies) {
   for (const char* file : {"jet3/overflowTestV1997.mdb", "jet4/overflowTestV2000.mdb", "jet4/testIndexPropertiesV2003.mdb",
                            "accdb/complexDataTestV2007.accdb", "accdb/calcFieldTestV2010.accdb"}) {
     SCOPED_TRACE(file);
-    const auto original = readFile(testsupport::corpusFile(file));
+    const auto original = testsupport::fileByteVector(testsupport::corpusFile(file));
     const uint32_t ps = original[0x14] == 0 ? 2048 : 4096;
     const uint32_t pages = uint32_t(original.size() / ps);
     for (uint32_t n = 1; n < pages; ++n) {

@@ -33,6 +33,16 @@ std::vector<fs::path> jetCorpusFiles() {
   return files;
 }
 
+std::vector<uint8_t> fileByteVector(const fs::path& file) {
+  const std::string bytes = fileBytes(file);
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+void writeFileBytes(const fs::path& file, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
 fs::path corpusFile(const std::string& name) { return dataDir() / "corpus" / name; }
 
 fs::path binDir() { return fs::path(QUILLON_BIN_DIR); }

@@ -1,6 +1,7 @@
 // Paths and small helpers shared by every test executable.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -50,6 +51,9 @@ std::string shellQuote(const std::string& arg);
 std::filesystem::path quillonMdb();
 // A file's bytes.
 std::string fileBytes(const std::filesystem::path& file);
+// The same as a byte vector (a base to open in memory or to damage), and a file written whole.
+std::vector<uint8_t> fileByteVector(const std::filesystem::path& file);
+void writeFileBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);
 // The lines of a program's output (the last one counted without its line end).
 std::size_t lineCount(const std::string& text);
 // The exit status in what std::system returns; -1 for a command that did not exit.
