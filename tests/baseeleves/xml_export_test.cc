@@ -52,7 +52,10 @@ std::vector<CommuneLine> communes() {
 
 class XmlExportTest : public ::testing::Test {
  protected:
-  XmlExportTest() : grid_(std::make_unique<app::TextGrid>()) {}
+  // The folder is on a drive with a letter, as under Wine: every message names it so.
+  XmlExportTest() : grid_(std::make_unique<app::TextGrid>()) {
+    ui_.driveList = {{"c:", QString::fromStdString(base_.path().string())}};
+  }
 
   void set(int r, std::initializer_list<std::pair<int, const char*>> fields) {
     for (const auto& [f, v] : fields) grid_->at(r, f) = QString::fromUtf8(v);
@@ -75,8 +78,8 @@ class XmlExportTest : public ::testing::Test {
     return {QStringLiteral("Exportation liste élèves terminée"), QStringLiteral("Exportation liste Responsables terminée"),
             QStringLiteral("Exportation liste Inscriptions terminée"),
             QStringLiteral("Exportation liste Inscriptions terminée"),
-            QStringLiteral("Les quatre fichiers de l'exportation sont dans le dossier « %1 » :\n\n%2")
-                .arg(outFolder(), baseeleves::exportFileNames(kUai).join(u'\n'))};
+            QStringLiteral("Les quatre fichiers de l'exportation sont dans le dossier « c:\\exports BE » :\n\n%1")
+                .arg(baseeleves::exportFileNames(kUai).join(u'\n'))};
   }
 
   testsupport::TempDir base_;
@@ -186,7 +189,7 @@ TEST_F(XmlExportTest, AFolderThatCannotBeMadeStopsBeforeAnyFile) {
   EXPECT_EQ(ui_.messages[0].text,
             QStringLiteral("Le dossier « %1 » ne peut pas être créé, car un fichier ou un dossier du même nom est déjà "
                            "à cette place. L'exportation est arrêtée. Aucun fichier n'a été écrit.")
-                .arg(outFolder()));
+                .arg(QStringLiteral("c:\\exports BE")));
   EXPECT_EQ(ui_.messages[0].icon, platform::Icon::Critical);
   EXPECT_THAT(steps_, ElementsAre(4));
 }
@@ -210,7 +213,7 @@ TEST_F(XmlExportTest, AFileThatCannotBeWrittenStopsTheWholeSet) {
                                      "un fichier ou un dossier du même nom est déjà à cette place ; ceux d'une exportation "
                                      "précédente sont restés tels quels. L'exportation est arrêtée. Aucun fichier n'a été "
                                      "écrit.")
-                          .arg(outFolder()));
+                          .arg(QStringLiteral("c:\\exports BE")));
   EXPECT_THAT(steps_, ElementsAre(4, 5, 6, 7));  // built, not placed: never the last step
   EXPECT_THAT(QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               ElementsAre(QStringLiteral("responsables0251234A.xml")));
