@@ -119,12 +119,7 @@ class ScriptedServices : public platform::Services {
 
   std::optional<QString> chooseFolder(const QString& title, const QString& initialFolder) override {
     folderDialogs.push_back({title, initialFolder});
-    if (folderAnswers.empty()) return std::nullopt;
-    const bool chosen = folderAnswers.front().has_value();
-    const QString folder = chosen ? *folderAnswers.front() : QString();
-    folderAnswers.pop_front();
-    if (!chosen) return std::nullopt;
-    return folder;
+    return nextPath(folderAnswers);
   }
 
   void clipboardClear() override {
@@ -146,10 +141,15 @@ class ScriptedServices : public platform::Services {
 
   std::optional<QString> fileAnswer(bool saving, const platform::FileDialogRequest& request) {
     dialogs.push_back({saving, request});
-    if (fileAnswers.empty()) return std::nullopt;
-    const bool chosen = fileAnswers.front().has_value();
-    const QString path = chosen ? *fileAnswers.front() : QString();
-    fileAnswers.pop_front();
+    return nextPath(fileAnswers);
+  }
+
+  // The next scripted answer of a dialog, std::nullopt (cancelled) once there is none.
+  static std::optional<QString> nextPath(std::deque<std::optional<QString>>& answers) {
+    if (answers.empty()) return std::nullopt;
+    const bool chosen = answers.front().has_value();
+    const QString path = chosen ? *answers.front() : QString();
+    answers.pop_front();
     if (!chosen) return std::nullopt;
     return path;
   }
