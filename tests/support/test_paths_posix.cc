@@ -8,10 +8,10 @@
 namespace testsupport {
 
 namespace {
-// A Wine prefix left in the caller's environment, or the ~/.wine that any run of wine makes on
-// the machine, would turn the tests' paths into drive paths: the tests see a prefix that does
-// not exist, and those that want one set their own.
-[[maybe_unused]] const int kNoCallersPrefix = ::setenv("WINEPREFIX", "/nonexistent-wine-prefix", 1);
+// A Wine prefix, left in the caller's environment or the default ~/.wine of a machine where
+// wine has run, would turn the tests' paths into drive paths: the tests name one that does not
+// exist, and those that want a prefix set their own.
+[[maybe_unused]] const int kNoCallersPrefix = ::setenv("WINEPREFIX", "/nonexistent-prefix", 1);
 }  // namespace
 
 int exitStatus(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1; }
