@@ -68,7 +68,7 @@ DurableFile::~DurableFile() {
 }
 
 void DurableFile::write(std::span<const uint8_t> bytes) {
-  step(true);
+  step(Step::Write);
   const uint8_t* data = bytes.data();
   size_t len = bytes.size();
   while (len > 0) {
@@ -90,7 +90,7 @@ void DurableFile::setMode(FileMode mode, OwnerId, OwnerId) {
 }
 
 DurableFile::Placed DurableFile::place() {
-  step(false);
+  step(Step::Sync);
   if (!FlushFileBuffers(handleOf(file_))) fail("synchronisation impossible", win::reason(GetLastError()));
   // The rename needs the file closed: our handle shares nothing.
   CloseHandle(handleOf(file_));
@@ -101,6 +101,7 @@ DurableFile::Placed DurableFile::place() {
   if (placement_ == Placement::ReplaceUnlessLink) refuseLinkOrFolder();
   // Our own readers of the file would make the rename fail as another program's would.
   if (placement_ != Placement::CreateNew) releaseReaders(target_);
+  step(Step::Rename);
   const DWORD flags = MOVEFILE_WRITE_THROUGH | (placement_ != Placement::CreateNew ? MOVEFILE_REPLACE_EXISTING : 0);
   if (!MoveFileExW(from.c_str(), to.c_str(), flags)) {
     const DWORD err = GetLastError();
@@ -115,13 +116,8 @@ DurableFile::Placed DurableFile::place() {
   placed_ = true;
   FileStamp stamp;
   if (auto s = stampOf(target_)) stamp = *s;
-  bool synced = true;
-  try {
-    step(false);
-  } catch (const Error&) {
-    synced = false;
-  }
-  return {stamp, synced};
+  const int err = playStep(faults_, Step::Sync);
+  return {stamp, err == 0, err};
 }
 
 void requireRegularFile(const std::string& path, const std::string& name) {
