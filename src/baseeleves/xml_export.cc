@@ -201,9 +201,12 @@ ExportResult exportFiles(const ExportJob& job) {
   for (int file = 0; file < static_cast<int>(xmlFiles().size()); ++file) files.push_back({paths[file], fileText(job, file)});
   const platform::Written set = platform::writeFileSet(files);
   if (!set.done()) {
-    reportFailure(QStringLiteral("Les fichiers de l'exportation n'ont pas pu être écrits dans le dossier « %1 », car %2 ; "
-                                 "ceux d'une exportation précédente sont restés tels quels.")
-                      .arg(QDir::toNativeSeparators(folder), set.reason));
+    // What stays of an earlier export is said only when there was one.
+    const QString kept = !set.notPutBack.isEmpty() ? QStringLiteral(" ; ") + set.notPutBack
+                         : existing.isEmpty()      ? QStringLiteral(" ; aucun fichier n'a été écrit.")
+                                                   : QStringLiteral(" ; ceux d'une exportation précédente sont restés tels quels.");
+    reportFailure(QStringLiteral("Les fichiers de l'exportation n'ont pas pu être écrits dans le dossier « %1 », car %2%3")
+                      .arg(QDir::toNativeSeparators(folder), set.reason, kept));
     return result;
   }
   for (int file = 0; file < static_cast<int>(xmlFiles().size()); ++file) {

@@ -14,6 +14,7 @@ void prepareMessageBox(QMessageBox& box, const QString& text, const QString& tit
 class QtServices final : public Services {
  public:
   int messageBox(const QString& text, const QString& title, Buttons buttons, Icon icon) override;
+  int detailedMessageBox(const QString& text, const QString& details, Icon icon) override;
   QString inputBox(const QString& prompt, const QString& title) override;
   std::optional<QString> openFileDialog(const FileDialogRequest& request) override;
   std::optional<QString> saveFileDialog(const FileDialogRequest& request) override;

@@ -204,42 +204,39 @@ TEST(SafeWrite, KeepLeavesAFileThereAndReplaceWritesItWhole) {
   EXPECT_EQ(fs::status(dir.path() / "neuf.txt").permissions() & fs::perms::others_read, fs::perms::others_read);
 }
 
-// A set is placed whole or not at all, whatever step fails; two writers of one folder never mix.
+// A set is placed whole or not at all, whatever write, sync or rename fails; two writers of
+// one folder never mix.
 TEST(SafeWrite, ASetIsPlacedWholeOrNotAtAll) {
   const std::vector<std::string> names = {"eleves.xml", "responsables.xml", "inscriptions.xml", "inscriptionsEcoles.xml"};
-  // Each file is one write and two syncs (the file, then the folder once placed).
-  for (int sync = 1; sync <= 7; ++sync) {
-    SCOPED_TRACE("sync " + std::to_string(sync));
-    testsupport::TempDir dir;
-    put(dir.path() / "eleves.xml", "ancien eleves");
-    put(dir.path() / "inscriptions.xml", "ancien inscriptions");
-    std::vector<platform::PlannedFile> set;
-    for (const auto& n : names) set.push_back({q(dir.path() / n), QByteArray::fromStdString("nouveau " + n)});
-    Faults f;
-    f.plan.failSync = sync;
-    f.plan.error = ENOSPC;
-    const platform::Written w = platform::writeFileSet(set);
-    if (w.done()) {
-      // A failed folder sync comes after the placement: the set is in place, whole.
-      for (const auto& n : names) EXPECT_EQ(bytesOf(dir.path() / n), "nouveau " + n);
-      continue;
+  for (const auto kind : {&jet::FaultPlan::failWrite, &jet::FaultPlan::failSync, &jet::FaultPlan::failRename}) {
+    for (int n = 1;; ++n) {
+      SCOPED_TRACE("step " + std::to_string(n));
+      testsupport::TempDir dir;
+      put(dir.path() / "eleves.xml", "ancien eleves");
+      put(dir.path() / "inscriptions.xml", "ancien inscriptions");
+      std::vector<platform::PlannedFile> set;
+      for (const auto& name : names) set.push_back({q(dir.path() / name), QByteArray::fromStdString("nouveau " + name)});
+      Faults f;
+      f.plan.*kind = n;
+      f.plan.error = ENOSPC;
+      const platform::Written w = platform::writeFileSet(set);
+      const int played = kind == &jet::FaultPlan::failWrite  ? f.plan.writes
+                         : kind == &jet::FaultPlan::failSync ? f.plan.syncs
+                                                             : f.plan.renames;
+      if (w.done()) {
+        // Only the folder's last sync, once every file is in place, may fail without undoing it.
+        for (const auto& name : names) EXPECT_EQ(bytesOf(dir.path() / name), "nouveau " + name);
+        EXPECT_THAT(entries(dir.path()), UnorderedElementsAreArray(names));
+        if (played < n) break;  // the step was never reached: the set went through whole
+        continue;
+      }
+      EXPECT_EQ(w.reason, QStringLiteral("le disque est plein"));
+      EXPECT_TRUE(w.notPutBack.isEmpty());
+      EXPECT_THAT(entries(dir.path()), ElementsAre("eleves.xml", "inscriptions.xml"));
+      EXPECT_EQ(bytesOf(dir.path() / "eleves.xml"), "ancien eleves");
+      EXPECT_EQ(bytesOf(dir.path() / "inscriptions.xml"), "ancien inscriptions");
+      ASSERT_LT(n, 40);
     }
-    EXPECT_EQ(w.reason, QStringLiteral("le disque est plein"));
-    EXPECT_THAT(entries(dir.path()), ElementsAre("eleves.xml", "inscriptions.xml"));
-    EXPECT_EQ(bytesOf(dir.path() / "eleves.xml"), "ancien eleves");
-    EXPECT_EQ(bytesOf(dir.path() / "inscriptions.xml"), "ancien inscriptions");
-  }
-  for (int write = 1; write <= 4; ++write) {
-    testsupport::TempDir dir;
-    put(dir.path() / "eleves.xml", "ancien");
-    std::vector<platform::PlannedFile> set;
-    for (const auto& n : names) set.push_back({q(dir.path() / n), "nouveau"});
-    Faults f;
-    f.plan.failWrite = write;
-    f.plan.error = ENOSPC;
-    EXPECT_FALSE(platform::writeFileSet(set).done());
-    EXPECT_THAT(entries(dir.path()), ElementsAre("eleves.xml"));
-    EXPECT_EQ(bytesOf(dir.path() / "eleves.xml"), "ancien");
   }
   // Another export placing its set in the same folder at this moment.
   testsupport::TempDir dir;

@@ -23,6 +23,7 @@ class ScriptedServices : public platform::Services {
     QString title;
     platform::Buttons buttons;
     platform::Icon icon;
+    QString details = {};  // the details area's text, for a detailed message
   };
   struct Dialog {
     bool saving;
@@ -57,7 +58,7 @@ class ScriptedServices : public platform::Services {
 
   int messageBox(const QString& text, const QString& title, platform::Buttons buttons,
                  platform::Icon icon) override {
-    messages.push_back({text, title, buttons, icon});
+    messages.push_back({text, title, buttons, icon, {}});
     if (!messageAnswers.empty()) {
       const int answer = messageAnswers.front();
       messageAnswers.pop_front();
@@ -70,6 +71,12 @@ class ScriptedServices : public platform::Services {
       case platform::Buttons::YesNoDefaultNo: return platform::kNo;
     }
     return platform::kOk;
+  }
+
+  int detailedMessageBox(const QString& text, const QString& details, platform::Icon icon) override {
+    const int answer = messageBox(text, {}, platform::Buttons::Ok, icon);
+    messages.back().details = details;
+    return answer;
   }
 
   QString inputBox(const QString& prompt, const QString& /*title*/) override {
