@@ -28,6 +28,7 @@
 #include "platform/keyboard.h"
 #include "platform/list_fill.h"
 #include "platform/program_folder.h"
+#include "platform/safe_write.h"
 #include "platform/services.h"
 #include "platform/wine_paths.h"
 
@@ -257,6 +258,8 @@ void ExportWindow::onLoad() {
   for (const QString& step : stepTexts(layout_)) List1->addItem(step);
   fillTable();
   Label4->setText(schoolUai_);
+  // An export a crash interrupted there is put back (and said) before anything else.
+  platform::tidyFolder(exportFolder(baseFolder()));
 }
 
 QString ExportWindow::baseFolder() const { return Dir1->Path(); }
