@@ -58,8 +58,7 @@ QString notPutBackSentence(const std::vector<std::pair<std::string, std::string>
   QStringList parts;
   for (const auto& [name, why] : notPutBack)
     parts << QStringLiteral("« %1 » (%2)").arg(QString::fromStdString(name), QString::fromStdString(why));
-  return QStringLiteral("Ces fichiers n'ont pas pu être remis dans leur état d'avant : %1 ; Quillon réessaiera à la "
-                        "prochaine écriture dans ce dossier.")
+  return QStringLiteral("Ces fichiers n'ont pas pu être remis dans leur état d'avant : %1.")
       .arg(parts.join(QStringLiteral(", ")));
 }
 

@@ -247,6 +247,56 @@ TEST(SafeWrite, ASetIsPlacedWholeOrNotAtAll) {
   EXPECT_FALSE(fs::exists(dir.path() / "eleves.xml"));
 }
 
+// Finding 3: a path longer than the system allows is said to be too long; before, a set said
+// "le dossier est introuvable" and a single file "le nom est trop long".
+TEST(SafeWrite, APathLongerThanTheSystemAllowsIsSaidToBe) {
+  testsupport::TempDir dir;
+  fs::path deep = dir.path();
+  while (deep.string().size() < 4200) deep /= std::string(200, 'd');
+  const QString reason = QStringLiteral("le chemin du fichier est plus long que le système ne le permet");
+  EXPECT_EQ(platform::writeWholeFile(q(deep / "liste.csv"), kNew, platform::IfPresent::Replace).reason, reason);
+  EXPECT_EQ(platform::writeFileSet({{q(deep / "GROUPE01.dat"), kNew}, {q(deep / "GROUPE01.par"), kNew}}).reason, reason);
+  EXPECT_EQ(platform::makeFolder(q(deep)).reason, reason);
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+// Finding 3: a backup that cannot be made says why, and an earlier file that cannot be put back
+// is said, not "restés tels quels".
+TEST(SafeWrite, ABackupOrAPutBackThatFailsIsSaidWithItsReason) {
+  testsupport::TempDir dir;
+  put(dir.path() / "eleves.xml", "ancien eleves");
+  put(dir.path() / "inscriptions.xml", "ancien inscriptions");
+  const std::vector<platform::PlannedFile> set = {{q(dir.path() / "eleves.xml"), "nouveau"},
+                                                  {q(dir.path() / "inscriptions.xml"), "nouveau"}};
+  {
+    Faults f;
+    f.plan.failRename = 1;  // the first backup's second name
+    f.plan.error = EACCES;
+    const platform::Written w = platform::writeFileSet(set);
+    EXPECT_EQ(w.reason, QStringLiteral("le dossier ou le fichier est en lecture seule (accès refusé)"));
+    EXPECT_TRUE(w.notPutBack.isEmpty());
+    EXPECT_THAT(entries(dir.path()), ElementsAre("eleves.xml", "inscriptions.xml"));
+  }
+  {
+    // The second placement fails, and the first file's backup has gone meanwhile.
+    Faults f;
+    f.plan.failRename = 5;  // two backups, the record, the first file, the second file
+    f.plan.error = EIO;
+    f.plan.atStep = [&](const char* what, int n) {
+      if (std::string(what) != "rename" || n != 5) return;
+      for (const auto& e : fs::directory_iterator(dir.path()))
+        if (e.path().filename().string().rfind(".eleves.xml.quillon-ancien-", 0) == 0) fs::remove(e.path());
+    };
+    const platform::Written w = platform::writeFileSet(set);
+    EXPECT_EQ(w.reason, QStringLiteral("le disque a refusé l'écriture"));
+    EXPECT_EQ(w.notPutBack, QStringLiteral("Ces fichiers n'ont pas pu être remis dans leur état d'avant : « eleves.xml » "
+                                           "(sa version d'avant a disparu, la nouvelle est restée)."));
+    EXPECT_THAT(entries(dir.path()), ElementsAre("eleves.xml", "inscriptions.xml"));
+    EXPECT_EQ(bytesOf(dir.path() / "eleves.xml"), "nouveau");
+    EXPECT_EQ(bytesOf(dir.path() / "inscriptions.xml"), "ancien inscriptions");
+  }
+}
+
 TEST(ErrorMessages, ValuesAreQuotedShortAndReasonsFollowTheCause) {
   const QString huge(1'000'000, QLatin1Char('A'));
   EXPECT_EQ(platform::quoteValue(huge), QStringLiteral("« ") + QString(60, QLatin1Char('A')) + QStringLiteral("… »"));

@@ -170,10 +170,15 @@ int synced(FaultPlan* faults, const std::string& folder) {
 
 // Puts back the files of `planned` whose new version may be in place: each backup over its
 // file, a new file without an earlier version removed (only when it holds the new bytes).
-// What could not be put back, with why.
-std::vector<std::pair<std::string, std::string>> putBack(const std::string& folder, const std::vector<Planned>& planned,
-                                                         FaultPlan* faults) {
+// What could not be put back, with why; `again` when a later try may do it (a backup gone
+// cannot come back: that is said once).
+struct PutBack {
   std::vector<std::pair<std::string, std::string>> failed;
+  bool again = false;
+};
+
+PutBack putBack(const std::string& folder, const std::vector<Planned>& planned, FaultPlan* faults) {
+  PutBack result;
   for (const Planned& p : planned) {
     const std::string target = inFolder(folder, p.name);
     int err = 0;
@@ -184,16 +189,22 @@ std::vector<std::pair<std::string, std::string>> putBack(const std::string& fold
         // Both names of one file: the rename changed nothing, and the second name goes.
         if (err == 0 && entryAt(backup).type == EntryType::File) err = removeName(backup);
       } else if (fingerprintOf(target, p.fresh.size) == p.fresh) {
-        err = ENOENT;  // the earlier version is gone: the new one stays
+        result.failed.emplace_back(p.name, "sa version d'avant a disparu, la nouvelle est restée");
+        continue;
       }
     } else if (entryAt(target).type == EntryType::File && fingerprintOf(target, p.fresh.size) == p.fresh) {
       err = removed(faults, target);
     }
-    if (err != 0) failed.emplace_back(p.name, systemErrorReason(err));
+    if (err != 0) {
+      result.failed.emplace_back(p.name, systemErrorReason(err));
+      result.again = true;
+    }
   }
-  if (const int err = synced(faults, folder); err != 0 && failed.empty())
-    failed.emplace_back(planned.front().name, systemErrorReason(err));
-  return failed;
+  if (const int err = synced(faults, folder); err != 0 && result.failed.empty()) {
+    result.failed.emplace_back(planned.front().name, systemErrorReason(err));
+    result.again = true;
+  }
+  return result;
 }
 
 bool holdsNewBytes(const std::string& folder, const Planned& p) {
@@ -219,8 +230,9 @@ void recover(const std::string& folder, Tidied& tidied, FaultPlan* faults) {
   } else {
     tidied.set = Tidied::Set::PutBack;
     for (const Planned& p : *planned) tidied.hadEarlier = tidied.hadEarlier || !p.backup.empty();
-    tidied.notPutBack = putBack(folder, *planned, faults);
-    if (!tidied.notPutBack.empty()) return;  // the record stays: the next tidying tries again
+    const PutBack back = putBack(folder, *planned, faults);
+    tidied.notPutBack = back.failed;
+    if (back.again) return;  // the record stays: the next tidying tries again
   }
   if (removed(faults, record) == 0) synced(faults, folder);
   // The backups left are leftovers now, removed with the others.
@@ -444,13 +456,13 @@ void placeFileSet(const std::vector<SetFile>& files, Tidied& tidied, FaultPlan* 
     if (!failure) continue;
     // What was placed goes back; the record goes only once all is back.
     std::vector<Planned> placedSoFar(planned.begin(), planned.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-    auto notPutBack = putBack(folder, placedSoFar, faults);
-    if (notPutBack.empty()) {
+    PutBack back = putBack(folder, placedSoFar, faults);
+    if (!back.again) {
       if (removed(faults, record) == 0) synced(faults, folder);
     } else {
       backups.keepAll();
     }
-    throw SetFault(*failure, std::move(notPutBack));
+    throw SetFault(*failure, std::move(back.failed));
   }
   // In place: a crash from here on finds every file whole and finishes. The record is tried
   // twice: one that stayed would tell of an interruption that did not happen.

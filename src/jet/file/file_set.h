@@ -27,7 +27,8 @@
 //     bytes (size and fingerprint), the placement is finished (backups removed); otherwise the
 //     previous set is put back: each backup renamed over its file, a new file that had no
 //     earlier version removed. The record goes once everything is back; what could not be put
-//     back is said, and the record stays for the next tidying;
+//     back is said, and the record stays for the next tidying to try again (unless a backup
+//     is gone: the new file then stays, and that is said once);
 //   - Quillon's own leftovers are removed, recognised by their exact pattern, regular files of
 //     ours, and only when no live writer holds them: temporary files (held by their writer
 //     while it lives), backups, and new bases ".BASE.quillon-nouvelle-N.mdb" whose base's lock is free.
