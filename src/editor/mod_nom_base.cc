@@ -8,7 +8,7 @@ namespace ModNomBase {
 
 platform::FileDialogRequest baseDialogRequest(bool forSaving) {
   platform::FileDialogRequest r;
-  r.filter = QStringLiteral("Bases Access|*.mdb|Tous les fichiers|*.*");
+  r.filter = QStringLiteral("Bases Access|*.mdb;*.accdb|Tous les fichiers|*.*");
   r.defaultExtension = QStringLiteral(".mdb");
   r.initialFolder = platform::programFolder();
   r.flags = forSaving ? platform::kOverwritePrompt | platform::kHideReadOnly | platform::kPathMustExist

@@ -28,7 +28,7 @@ enum DialogFlag : int {
 
 struct FileDialogRequest {
   QString title;
-  QString filter;            // "Bases Access|*.mdb|Tous les fichiers|*.*" (pairs split on '|')
+  QString filter;            // "Bases Access|*.mdb;*.accdb|Tous les fichiers|*.*" (pairs split on '|')
   int flags = 0;
   QString initialFolder;
   QString defaultExtension;  // ".mdb" or "mdb"; added when the chosen name has none
@@ -52,6 +52,9 @@ class Services {
   // Full path of the chosen file; std::nullopt when cancelled.
   virtual std::optional<QString> openFileDialog(const FileDialogRequest& request) = 0;
   virtual std::optional<QString> saveFileDialog(const FileDialogRequest& request) = 0;
+  // Modal. The full path of the chosen folder, starting from `initialFolder`; std::nullopt when
+  // cancelled.
+  virtual std::optional<QString> chooseFolder(const QString& title, const QString& initialFolder) = 0;
 
   virtual void clipboardClear() = 0;
   virtual void clipboardSetText(const QString& text) = 0;

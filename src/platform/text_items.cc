@@ -166,20 +166,6 @@ QString TextItemReader::readTextItem() {
   return item;
 }
 
-QStringList readItemsAtMost(const QString& path, qsizetype most, qsizetype& leftOut) {
-  TextItemReader reader(path);
-  QStringList items;
-  leftOut = 0;
-  while (!reader.atEnd()) {
-    QString item = reader.readTextItem();
-    if (items.size() < most)
-      items << std::move(item);
-    else
-      ++leftOut;
-  }
-  return items;
-}
-
 QStringList splitAtMost(const QString& item, const QString& separator, qsizetype most, qsizetype& leftOut) {
   leftOut = 0;
   if (item.isEmpty()) return {};

@@ -57,11 +57,6 @@ class TextItemReader {
   QStringList notes_;
 };
 
-// Every item of the file at `path`, in order, the first `most` kept: those beyond are counted in
-// `leftOut`, never kept, so that a file of line ends alone costs no more than its own text.
-// Throws FileError as TextItemReader does.
-QStringList readItemsAtMost(const QString& path, qsizetype most, qsizetype& leftOut);
-
 // `item` cut at each `separator` (the whole item for an empty separator; nothing for an empty
 // item), the first `most` pieces kept: those beyond are counted in `leftOut`, never made, so
 // that an item of separators alone costs no more than the item itself.

@@ -44,17 +44,20 @@ QHash<NameKey, std::vector<int>> rowsByName(const app::TextGrid& converted, int 
 
 }  // namespace
 
-QStringList readItems(const QString& path, int* leftOut) {
-  if (!leftOut) {
-    platform::TextItemReader reader(path);
-    QStringList items;
-    while (!reader.atEnd()) items << reader.readTextItem();
-    return items;
+QStringList readItems(const QString& path, QStringList* notes, int* leftOut) {
+  platform::TextItemReader reader(path);
+  QStringList items;
+  int beyond = 0;
+  while (!reader.atEnd()) {
+    QString item = reader.readTextItem();
+    // Items past the grid's rows are counted, never kept.
+    if (leftOut && items.size() >= app::kGridRows)
+      ++beyond;
+    else
+      items << std::move(item);
   }
-  // Items past the grid's rows are counted, never kept.
-  qsizetype beyond = 0;
-  QStringList items = platform::readItemsAtMost(path, app::kGridRows, beyond);
-  *leftOut = static_cast<int>(beyond);
+  if (leftOut) *leftOut = beyond;
+  if (notes) *notes = reader.notes();
   return items;
 }
 
@@ -78,6 +81,11 @@ ExtractLoad fillExtractGrid(const QStringList& items, app::TextGrid& grid) {
     ++load.rows;
   }
   return load;
+}
+
+QString readNotesMessage(const QStringList& notes, const QString& localPath) {
+  if (notes.isEmpty()) return {};
+  return QStringLiteral("Dans le fichier %1 :\n%2").arg(platform::dosPath(localPath), notes.join(u'\n'));
 }
 
 QString leftOutMessage(const ExtractLoad& load, const QString& localPath) {
@@ -198,6 +206,7 @@ AppendOutcome appendImport(const QString& path, const QString& table, app::TextG
   int r = 0;
   try {
     db = dao::Database::open(platform::resolveDosPath(path));
+    db->requireWritable();
     rs = db->openRecordset(table, dao::dbOpenTable);
     for (r = 1; r < rows; ++r) {
       converted.at(r, kNumberField) = QString::number(highest + r);

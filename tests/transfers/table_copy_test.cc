@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "jet/util/error.h"
+#include "support/scripted_services.h"
 #include "transfers/fixtures.h"
 
 namespace transfers {
@@ -26,6 +27,24 @@ TEST(TableCopy, TheOrvalineListIntoAnEmptyOrvalineBaseIsTheSameFieldForField) {
   ASSERT_TRUE(out.done) << out.message.toStdString();
   EXPECT_EQ(readTable(target, QStringLiteral("enfants"), 38), list);
   EXPECT_EQ(mdbExport(target, "enfants").size(), 151);
+}
+
+// Quillon reads Access 2007+ bases but writes into none: the target is refused on opening,
+// before anything is written, not even a lock file.
+TEST(TableCopy, AnAccess2007TargetIsRefusedAndLeftAsItWas) {
+  testsupport::TempDir tmp;
+  const fs::path target = tmp.copy(testsupport::corpusFile("accdb/testV2007.accdb"));
+  const std::string before = bytesOf(target);
+  app::TextGrid grid;
+  fillGrid(grid, {QStringList(39, QStringLiteral("x"))});
+  const TableCopyOutcome out = copyListToEnfants(qpath(target), grid, 1, 38);
+  EXPECT_FALSE(out.done);
+  EXPECT_EQ(out.errorNumber, jet::kReadOnlyBase);
+  EXPECT_EQ(out.message, QStringLiteral("Le fichier %1 n'est pas une base que Quillon peut compléter, car %2 : rien "
+                                        "n'a été copié.")
+                             .arg(qpath(target), QStringLiteral("c'est une base Access 2007 ou plus récente (ACCDB), et Quillon écrit seulement dans les bases Access 97 et 2000–2003 (erreur 3027)")));
+  EXPECT_EQ(bytesOf(target), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 1);
 }
 
 TEST(TableCopy, AKeyTheTargetHoldsStopsTheCopyAndAddsNothing) {
@@ -52,8 +71,11 @@ TEST(TableCopy, AKeyTheTargetHoldsStopsTheCopyAndAddsNothing) {
   }
 }
 
+// Each base is named as the user knows it, by its drive letter under Wine.
 TEST(TableCopy, TargetsThatCannotTakeTheListAreNamedAndLeftAlone) {
   testsupport::TempDir tmp;
+  testsupport::ScriptedServices ui;
+  ui.driveList = {{"c:", qpath(tmp.path())}};
   const fs::path text = tmp.path() / "notes.mdb";
   writeCp1252(text, {QStringLiteral("pas une base")});
   const fs::path lisebel = tmp.path() / "lisebel.mdb";
@@ -63,13 +85,13 @@ TEST(TableCopy, TargetsThatCannotTakeTheListAreNamedAndLeftAlone) {
   few.columns.resize(20);
   makeBase(narrow, {few});
   const std::pair<fs::path, std::string> cases[] = {
-      {tmp.path() / "absent.mdb", "Le fichier " + (tmp.path() / "absent.mdb").string() +
-                                      " n'est pas une base que Quillon peut compléter, car le fichier est introuvable"},
-      {text, "Le fichier " + text.string() +
-                 " n'est pas une base que Quillon peut compléter, car le fichier n'est pas une base Access"},
-      {lisebel, "La base " + lisebel.string() + " n'a pas de table enfants : rien n'a été copié."},
-      {narrow, "La table enfants de la base " + narrow.string() + " n'a que 20 champs, la liste en compte 39 : rien "
-                                                                  "n'a été copié."},
+      {tmp.path() / "absent.mdb",
+       "Le fichier c:\\absent.mdb n'est pas une base que Quillon peut compléter, car le fichier est introuvable"},
+      {text, "Le fichier c:\\notes.mdb n'est pas une base que Quillon peut compléter, car le fichier n'est pas une "
+             "base Access"},
+      {lisebel, "La base c:\\lisebel.mdb n'a pas de table enfants : rien n'a été copié."},
+      {narrow, "La table enfants de la base c:\\etroite.mdb n'a que 20 champs, la liste en compte 39 : rien n'a été "
+               "copié."},
   };
   app::TextGrid grid;
   fillGrid(grid, {QStringList(39, QStringLiteral("1"))});
