@@ -18,6 +18,7 @@
 #include <map>
 #include <optional>
 
+#include "jet/child_process_posix.h"
 #include "jet/file/durable_file.h"
 #include "jet/file/file_set.h"
 #include "platform/safe_write.h"
@@ -215,24 +216,15 @@ TEST(SafeWriteTable, EachWriterKilledAtEachStepThenTheNextWriteInTheFolder) {
       SCOPED_TRACE(std::string(w.what) + ", death at step " + std::to_string(n));
       testsupport::TempDir dir;
       for (const auto& [name, bytes] : w.before) put(dir.path() / name, bytes);
-      const pid_t pid = fork();
-      ASSERT_GE(pid, 0);
-      if (pid == 0) {
-        jet::FaultPlan plan;
-        plan.atStep = [n, step = 0](const char*, int) mutable {
-          if (++step == n) _exit(9);
-        };
+      const int exit = safetytest::exitOfDeathAtStep(n, [&](jet::FaultPlan& plan) {
         platform::setWriteFaults(&plan);
-        _exit(w.write(dir.path()).done() ? 0 : 2);
-      }
-      int status = 0;
-      waitpid(pid, &status, 0);
-      ASSERT_TRUE(WIFEXITED(status));
-      if (WEXITSTATUS(status) == 0) {
+        if (!w.write(dir.path()).done()) _exit(2);
+      });
+      if (exit == 0) {
         EXPECT_EQ(folderOf(dir.path()), with(w.before, w.after));
         break;
       }
-      ASSERT_EQ(WEXITSTATUS(status), 9);
+      ASSERT_EQ(exit, 9);
       const bool interrupted = fs::exists(dir.path() / jet::kIntentRecord);
       testsupport::ScriptedServices ui;
       ASSERT_TRUE(platform::writeWholeFile(q(dir.path() / "suivant.txt"), "x", platform::IfPresent::Replace).done());

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "jet/child_process_posix.h"
 #include "jet/file/durable_file.h"
 #include "jet/file/lock_file.h"
 #include "platform/error_messages.h"
@@ -112,23 +113,14 @@ TEST(SafeWrite, DeathAtAnyStepLeavesTheOldFileOrTheWholeNewOne) {
     testsupport::TempDir dir;
     const fs::path target = dir.path() / "liste.csv";
     put(target, "ancien");
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      jet::FaultPlan plan;
-      plan.atStep = [n, step = 0](const char*, int) mutable {
-        if (++step == n) _exit(9);
-      };
+    const int exit = safetytest::exitOfDeathAtStep(n, [&](jet::FaultPlan& plan) {
       platform::setWriteFaults(&plan);
-      _exit(platform::writeWholeFile(q(target), kNew, platform::IfPresent::Replace).done() ? 0 : 2);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
+      if (!platform::writeWholeFile(q(target), kNew, platform::IfPresent::Replace).done()) _exit(2);
+    });
     const std::string now = bytesOf(target);
     EXPECT_TRUE(now == "ancien" || now == kNew.toStdString()) << "death at step " << n;
-    if (WEXITSTATUS(status) == 0) break;
-    ASSERT_EQ(WEXITSTATUS(status), 9);
+    if (exit == 0) break;
+    ASSERT_EQ(exit, 9);
     ASSERT_LT(n, 10);
   }
 }
