@@ -5,9 +5,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
-#include <filesystem>
 #include <memory>
-#include <system_error>
+#include <optional>
 
 #include "app/shared_state.h"
 #include "jet/file/file_fault.h"
@@ -21,15 +20,11 @@
 #include "platform/wine_paths.h"
 #include "platform/safe_write.h"
 
-namespace fs = std::filesystem;
-
 namespace sources {
 
 namespace {
 
 const QString kTable1 = QStringLiteral("table1");
-
-fs::path local(const QString& path) { return fs::path(path.toStdU16String()); }
 
 WriteOutcome stopped(int error, const QString& message) { return {false, error, message}; }
 
@@ -172,9 +167,17 @@ WriteOutcome createListBase(const QString& targetBase) {
   if (!QFileInfo(from).isFile()) return stopped(jet::kFileNotFound, templateMissing(from, targetBase));
   if (platform::isLink(targetBase))
     return stopped(jet::kFileExists, notCopied(targetBase, platform::causeReason(jet::Cause::Link)));
+  const QFileInfo target(targetBase);
+  // The lock of the base to be, held for the whole creation: never over a base another writer
+  // holds (3045), and another Quillon tidying the folder leaves the new base being made alone.
+  std::optional<jet::BaseLock> lock;
+  try {
+    lock.emplace(targetBase.toStdString(), target.fileName().toStdString());
+  } catch (const jet::Error& e) {
+    return stopped(e.number(), notCopied(targetBase, platform::failureReasonWithNumber(e)));
+  }
   // The copy is made beside the target under a name nobody can foresee, created only if
   // nothing stands there: a link planted in advance is never followed.
-  const QFileInfo target(targetBase);
   QString temporary;
   for (int attempt = 0; attempt < 20 && temporary.isEmpty(); ++attempt) {
     const QString name = target.dir().filePath(QStringLiteral(".%1.quillon-nouvelle-%2.mdb")
@@ -187,24 +190,25 @@ WriteOutcome createListBase(const QString& targetBase) {
   if (temporary.isEmpty()) return stopped(jet::kDiskIo, notCopied(targetBase, platform::causeReason(jet::Cause::InTheWay)));
   app::shared().activeBase.tableName = kTable1;
   WriteOutcome written = appendList(temporary, targetBase, true);
-  std::error_code ec;
   if (written.complete) {
     try {
-      // Never over a base another writer holds: its lock file says so (3045).
-      const jet::BaseLock lock(targetBase.toStdString(), target.fileName().toStdString());
       if (platform::isLink(targetBase)) throw jet::FileFault(jet::kFileExists, "lien", jet::Cause::Link);
-      // The file layer's placement: the rename and the folder's sync (on Windows MoveFileExW
-      // with MOVEFILE_WRITE_THROUGH).
-      jet::moveIntoPlace(temporary.toStdString(), targetBase.toStdString(), "Base « " + target.fileName().toStdString() + " »",
-                         "la base n'a pas été créée");
-      return written;
+      // The file layer's placement: on Windows MoveFileExW with MOVEFILE_WRITE_THROUGH.
+      const jet::SystemError err = jet::renameName(temporary.toStdString(), targetBase.toStdString());
+      if (err == 0) {
+        jet::syncFolder(target.path().toStdString());
+        return written;
+      }
+      written = stopped(jet::kDiskIo, QStringLiteral("La nouvelle base n'a pas pu prendre la place de %1, car %2 : la "
+                                                     "base n'a pas été créée.")
+                                          .arg(shown, platform::causeReason(jet::failureOf(err, targetBase.toStdString()).cause)));
     } catch (const jet::Error& e) {
       written = stopped(e.number(), QStringLiteral("La nouvelle base n'a pas pu prendre la place de %1, car %2 : la "
                                                    "base n'a pas été créée.")
                                         .arg(shown, platform::failureReasonWithNumber(e)));
     }
   }
-  fs::remove(local(temporary), ec);
+  jet::removeName(temporary.toStdString());
   return written;
 }
 

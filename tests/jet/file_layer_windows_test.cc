@@ -180,12 +180,13 @@ TEST(WindowsFileLayer, PlayedErrorsGiveTheirCause) {
       {"full disk", ERROR_DISK_FULL, false, Plain, kDiskIo, Cause::DiskFull, "disque plein"},
       {"full disk at the flush", ERROR_HANDLE_DISK_FULL, true, Plain, kDiskIo, Cause::DiskFull, "disque plein"},
       {"file too big", ERROR_FILE_TOO_LARGE, false, Plain, kDiskIo, Cause::FileTooBig, "taille de fichier"},
-      {"name too long", ERROR_FILENAME_EXCED_RANGE, false, Plain, kDiskIo, Cause::NameTooLong, "nom trop long"},
+      // Said of a path whose names all pass: the path as a whole is too long.
+      {"path too long", ERROR_FILENAME_EXCED_RANGE, false, Plain, kDiskIo, Cause::PathTooLong, "chemin trop long"},
       {"missing folder", ERROR_PATH_NOT_FOUND, false, Plain, kDiskIo, Cause::Missing, "dossier introuvable"},
       {"write-protected disk", ERROR_WRITE_PROTECT, false, Plain, kDiskIo, Cause::ReadOnly, "protégé en écriture"},
       {"sharing violation", ERROR_SHARING_VIOLATION, true, Plain, kFileInUse, Cause::InUse, "ouvert par un autre programme"},
       {"byte-range lock", ERROR_LOCK_VIOLATION, false, Plain, kFileInUse, Cause::InUse, "ouvert par un autre programme"},
-      {"access denied, read-only file", ERROR_ACCESS_DENIED, false, ReadOnlyFile, kDiskIo, Cause::ReadOnly, "fichier en lecture seule"},
+      {"access denied, read-only file", ERROR_ACCESS_DENIED, false, ReadOnlyFile, kDiskIo, Cause::ReadOnlyFile, "fichier en lecture seule"},
       {"access denied, file held", ERROR_ACCESS_DENIED, true, HeldFile, kFileInUse, Cause::InUse, "ouvert par un autre programme"},
       // Nothing holds it by the time we look: a program let it go (an antivirus, an indexer).
       {"access denied, file let go since", ERROR_ACCESS_DENIED, false, Plain, kFileInUse, Cause::InUse, "ouvert par un autre programme"},
@@ -294,7 +295,7 @@ TEST(WindowsFileLayer, LinksAreRefusedNeverFollowed) {
   const fs::path pupil = dir.path() / fsPath("MARTIN Léa");
   UnixLinks links;
   links.toFolder(pupil, outside);
-  EXPECT_EQ(whatIsAt(utf8Path(pupil)), AtName::Link);
+  EXPECT_EQ(entryAt(utf8Path(pupil)).type, EntryType::Link);
   EXPECT_EQ(faultOf([&] { makeFolder(utf8Path(pupil), "Dossier « MARTIN Léa »"); }).cause(), Cause::Link);
   const FileFault e = faultOf([&] { writeWhole(pupil, Placement::ReplaceUnlessLink, nullptr); });
   EXPECT_EQ(e.number(), kFileExists);
@@ -328,7 +329,7 @@ TEST(WindowsFileLayer, SymbolicLinkToAFileIsRefused) {
   const fs::path base = dir.copy(testsupport::corpusFile("jet3/testV1997.mdb"));
   constexpr DWORD kUnprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
   CreateSymbolicLinkW(wide(ldb).c_str(), outside.native().c_str(), kUnprivileged);
-  if (whatIsAt(utf8Path(ldb)) != AtName::Link) GTEST_SKIP() << "this system makes no symbolic link here (Wine 8, no developer mode)";
+  if (entryAt(utf8Path(ldb)).type != EntryType::Link) GTEST_SKIP() << "this system makes no symbolic link here (Wine 8, no developer mode)";
   EXPECT_EQ(faultOf([&] { WriteSession::open(utf8Path(base)); }).cause(), Cause::Link);
   EXPECT_EQ(faultOf([&] { writeWhole(ldb, Placement::ReplaceUnlessLink, nullptr); }).cause(), Cause::Link);
   EXPECT_EQ(bytesAt(outside), "à garder");
@@ -378,12 +379,12 @@ TEST(WindowsFileLayer, PathsPastThreeHundredCharactersWork) {
   }
   ASSERT_GT(deep.native().size(), 300u);
   EXPECT_TRUE(isFolder(utf8Path(deep)));
-  EXPECT_EQ(whatIsAt(utf8Path(deep)), AtName::Folder);
+  EXPECT_EQ(entryAt(utf8Path(deep)).type, EntryType::Folder);
   EXPECT_FALSE(makeFolder(utf8Path(deep), "Dossier"));
   // A new base, read back.
   const fs::path made = deep / fsPath("élèves.mdb");
   createDatabase(utf8Path(made), Version::Jet4, {pupils()}, {});
-  EXPECT_EQ(whatIsAt(utf8Path(made)), AtName::File);
+  EXPECT_EQ(entryAt(utf8Path(made)).type, EntryType::File);
   {
     auto db = Database::open(utf8Path(made));
     EXPECT_EQ(db->readAll(*db->table("élèves")).size(), 300u);
@@ -400,7 +401,7 @@ TEST(WindowsFileLayer, PathsPastThreeHundredCharactersWork) {
   put(deep / ".testV1997.mdb.quillon-tmp-123456", "reste d'un écrivain mort");
   {
     auto s = WriteSession::open(utf8Path(base));
-    EXPECT_EQ(whatIsAt(utf8Path(deep / "testV1997.ldb")), AtName::File);
+    EXPECT_EQ(entryAt(utf8Path(deep / "testV1997.ldb")).type, EntryType::File);
     appendOne(*s);
     s->commit();
   }

@@ -37,6 +37,10 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// The system's own number for a full disk, as a FaultPlan plays it in tests that both systems
+// run: ENOSPC, or ERROR_DISK_FULL on Windows.
+extern const int kDiskFullError;
+
 // Removes a folder and everything in it, read-only files included, never following a link
 // (on Windows, whatever the length of its paths).
 void removeTree(const std::filesystem::path& path);

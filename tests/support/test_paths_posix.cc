@@ -1,5 +1,6 @@
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -13,6 +14,8 @@ namespace {
 // exist, and those that want a prefix set their own.
 [[maybe_unused]] const int kNoCallersPrefix = ::setenv("WINEPREFIX", "/nonexistent-prefix", 1);
 }  // namespace
+
+const int kDiskFullError = ENOSPC;
 
 void removeTree(const std::filesystem::path& path) {
   std::error_code ec;

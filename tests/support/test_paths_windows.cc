@@ -53,6 +53,8 @@ void removeLong(const std::wstring& path) {
 
 }  // namespace
 
+const int kDiskFullError = ERROR_DISK_FULL;
+
 void removeTree(const fs::path& path) { removeLong(jet::systemPath(jet::utf8Path(path)).native()); }
 
 int exitStatus(int raw) { return raw; }

@@ -30,6 +30,7 @@ std::string systemErrorReason(int err) {
     case Cause::DiskFull: return "disque plein";
     case Cause::FileTooBig: return "taille de fichier maximale atteinte";
     case Cause::NameTooLong: return "nom trop long";
+    case Cause::PathTooLong: return "chemin trop long";
     case Cause::ReadOnly: return "accès refusé ou disque en lecture seule";
     case Cause::InTheWay: return "un dossier ou un fichier porte déjà ce nom";
     case Cause::Missing: return "dossier introuvable";
@@ -47,9 +48,9 @@ std::string DurableFile::temporaryPrefixFor(const std::string& target) {
   return utf8Path((p.has_parent_path() ? p.parent_path() : fs::path(".")) / fsPath(own));
 }
 
-AtName DurableFile::whatIsAtTarget() const {
-  const AtName at = whatIsAt(target_);
-  if (at == AtName::Link)
+EntryType DurableFile::typeAtTarget() const {
+  const EntryType at = entryAt(target_).type;
+  if (at == EntryType::Link)
     throw FileFault(kFileExists, subject_ + " : un lien symbolique porte ce nom ; il n'a pas été suivi ; " +
                                      untouched_ + ".", Cause::Link, context());
   return at;
@@ -58,24 +59,34 @@ AtName DurableFile::whatIsAtTarget() const {
 void DurableFile::refuseLinkOrFolder() const {
   // Checked at the last moment: a rename would replace a link rather than follow it, but a link
   // stands there for a reason the user should hear about, and a folder cannot be replaced.
-  if (whatIsAtTarget() == AtName::Folder)
+  if (typeAtTarget() == EntryType::Folder)
     throw FileFault(kFileExists, subject_ + " : un dossier porte ce nom ; " + untouched_ + ".", Cause::InTheWay,
                     context());
 }
 
 void DurableFile::refuseExisting() const {
-  const AtName at = whatIsAtTarget();
+  const EntryType at = typeAtTarget();
   throw FileFault(kFileExists, subject_ + " : le fichier existe déjà ; il n'a pas été remplacé.",
-                  at == AtName::Folder ? Cause::InTheWay : Cause::Unknown, context());
+                  at == EntryType::Folder ? Cause::InTheWay : Cause::Unknown, context());
 }
 
-void DurableFile::step(bool isWrite) {
-  FaultPlan* f = faults_;
-  if (!f) return;
-  const int n = isWrite ? ++f->writes : ++f->syncs;
-  if (f->atStep) f->atStep(isWrite ? "write" : "sync", n);
-  if (isWrite && f->failWrite == n) failOn("écriture impossible (simulée)", f->error);
-  if (!isWrite && f->failSync == n) failOn("synchronisation impossible (simulée)", f->error);
+SystemError playStep(FaultPlan* f, Step s) {
+  if (!f) return 0;
+  static constexpr const char* kNames[] = {"write", "sync", "rename"};
+  int& count = s == Step::Write ? f->writes : s == Step::Sync ? f->syncs : f->renames;
+  const int fails = s == Step::Write ? f->failWrite : s == Step::Sync ? f->failSync : f->failRename;
+  const int n = ++count;
+  if (f->atStep) f->atStep(kNames[static_cast<int>(s)], n);
+  if (fails != n) return 0;
+  return f->error != 0 ? f->error : kInputOutputError;
+}
+
+void DurableFile::step(Step s) {
+  const SystemError err = playStep(faults_, s);
+  if (err == 0) return;
+  static constexpr const char* kWhat[] = {"écriture impossible (simulée)", "synchronisation impossible (simulée)",
+                                          "remplacement impossible (simulé)"};
+  failOn(kWhat[static_cast<int>(s)], err);
 }
 
 void sweepTemporaryFiles(const std::string& target) {
@@ -83,7 +94,7 @@ void sweepTemporaryFiles(const std::string& target) {
   const fs::path p = fsPath(target);
   const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
   for (const std::string& name : namesIn(utf8Path(folder)))
-    if (name.rfind(prefix, 0) == 0) removeFile(utf8Path(folder / fsPath(name)));
+    if (name.rfind(prefix, 0) == 0) removeName(utf8Path(folder / fsPath(name)));
 }
 
 }  // namespace jet

@@ -30,19 +30,27 @@
 
 namespace jet {
 
-// Test hooks: make the n-th write or sync fail (1-based; 0 = never), or call `atStep` before
-// each of them (a test may end the process there to play a crash).
+// Test hooks: make the n-th write, sync or rename fail (1-based; 0 = never), or call `atStep`
+// before each of them (a test may end the process there to play a crash). Renames count every
+// change of a name: a placement, a backup's link, a put-back, the removal of a set's record.
 struct FaultPlan {
   int failWrite = 0;
   int failSync = 0;
-  // The system error the failure plays, as the system gives it: errno on POSIX systems (ENOSPC
-  // for a full disk), GetLastError()'s number on Windows (ERROR_DISK_FULL); 0 = an
-  // input/output error (EIO, ERROR_IO_DEVICE).
-  int error = 0;
+  int failRename = 0;
+  // The system error the failure plays, as the system gives it (SystemError): errno on POSIX
+  // systems (ENOSPC for a full disk), GetLastError()'s number on Windows (ERROR_DISK_FULL);
+  // 0 = an input/output error (kInputOutputError: EIO, ERROR_IO_DEVICE).
+  SystemError error = 0;
   int writes = 0;  // counted by the writer
   int syncs = 0;
+  int renames = 0;
   std::function<void(const char* what, int n)> atStep;
 };
+
+enum class Step { Write, Sync, Rename };
+// Counts one step of `faults` (none: nothing to do) and calls its atStep: the system error the
+// step must play, or 0 when it goes on.
+SystemError playStep(FaultPlan* faults, Step step);
 
 // POSIX permission bits; on Windows only the write bits count (none: the read-only attribute).
 using FileMode = uint32_t;
@@ -93,6 +101,7 @@ class DurableFile {
   struct Placed {
     FileStamp stamp;  // of the file now in place
     bool folderSynced;
+    SystemError folderError = 0;  // why the folder's sync failed
   };
   Placed place();
 
@@ -100,14 +109,14 @@ class DurableFile {
   [[noreturn]] void fail(const std::string& what, const std::string& reason, Cause cause = Cause::Unknown) const;
   // The same for the system's error number `err` (errno, or GetLastError()'s number; 0 = an
   // input/output error), told apart with what stands at the target where the system can.
-  [[noreturn]] void failOn(const std::string& what, int err) const;
+  [[noreturn]] void failOn(const std::string& what, SystemError err) const;
   [[noreturn]] void refuseExisting() const;  // CreateNew found the name taken: by a link, a folder or a file
   void refuseLinkOrFolder() const;           // ReplaceUnlessLink's last check before the rename
   // What stands at the target's name, links refused (3204, naming the link).
-  AtName whatIsAtTarget() const;
+  EntryType typeAtTarget() const;
   static std::string temporaryPrefixFor(const std::string& target);  // folder and name prefix
   ErrorContext context() const;  // errors name the target file as their base
-  void step(bool isWrite);
+  void step(Step s);
 
   std::string target_, temp_, subject_, untouched_;
   Placement placement_;
@@ -121,10 +130,6 @@ FileMode newFileMode();
 // Who the process runs as: the owner and group a new file gets.
 OwnerId processOwner();
 OwnerId processGroup();
-
-// SIGXFSZ ignored for the whole process (a handler the program set is kept): a write beyond
-// the file-size limit then fails with EFBIG and takes the ordinary error path.
-void ignoreFileSizeLimitSignal();
 
 // SIGXFSZ ignored for the whole process (a handler the program set is kept): a write beyond
 // the file-size limit then fails with EFBIG and takes the ordinary error path. Nothing to do on

@@ -37,24 +37,32 @@ Cause causeOf(const Error& e) {
   return fault ? fault->cause() : Cause::Unknown;
 }
 
-bool isSymbolicLink(const std::string& path) { return whatIsAt(path) == AtName::Link; }
+Cause tooLongCause(const std::string& path) {
+  // Counted as the system counts: bytes here, UTF-16 units on Windows.
+  for (const auto& part : fsPath(path))
+    if (part.native().size() > 255) return Cause::NameTooLong;
+  return Cause::PathTooLong;
+}
+
+bool isSymbolicLink(const std::string& path) { return entryAt(path).type == EntryType::Link; }
 
 bool makeFolder(const std::string& path, const std::string& subject) {
   // A link at the name (on Windows a junction too) is refused before the folder is made,
   // which would fail on it anyway: the user hears why.
   if (isSymbolicLink(path))
     throw FileFault(kFileExists, subject + " : un lien symbolique porte ce nom ; il n'a pas été suivi.", Cause::Link);
-  const std::optional<SystemFailure> failed = createFolder(path);
-  if (!failed) return true;
-  switch (whatIsAt(path)) {
-    case AtName::Folder: return false;
-    case AtName::Link:
+  const SystemError failed = createFolder(path);
+  if (failed == 0) return true;
+  switch (entryAt(path).type) {
+    case EntryType::Folder: return false;
+    case EntryType::Link:
       throw FileFault(kFileExists, subject + " : un lien symbolique porte ce nom ; il n'a pas été suivi.", Cause::Link);
-    case AtName::File:
-    case AtName::Other: throw FileFault(kFileExists, subject + " : un fichier porte déjà ce nom.", Cause::InTheWay);
-    case AtName::None: break;
+    case EntryType::File:
+    case EntryType::Other: throw FileFault(kFileExists, subject + " : un fichier porte déjà ce nom.", Cause::InTheWay);
+    case EntryType::None: break;
   }
-  throw FileFault(kDiskIo, subject + " : création impossible (" + failed->reason + ").", failed->cause);
+  const SystemFailure f = failureOf(failed, path);
+  throw FileFault(kDiskIo, subject + " : création impossible (" + f.reason + ").", f.cause);
 }
 
 }  // namespace jet

@@ -22,9 +22,8 @@ bool fileIsWritable(const std::string& path) {
 bool folderIsWritable(const std::string& folder) {
   // Windows says whether a folder takes files only by trying: a file that shares nothing and
   // goes away when closed.
-  const std::wstring probe = win::widePath(utf8Path(fsPath(folder) / ".quillon-write-probe"));
-  win::Handle h(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+  win::Handle h(win::openNoFollow(utf8Path(fsPath(folder) / ".quillon-write-probe"), GENERIC_WRITE, 0, CREATE_NEW,
+                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE));
   return h.valid() || GetLastError() == ERROR_FILE_EXISTS;
 }
 
@@ -38,12 +37,11 @@ void HeldBase::hold() {
   if (handle_ != -1) return;
   // Reading, sharing reading only: fails with a sharing violation while another program
   // (Access, Orvaline) has the base open for writing, and keeps it from doing so until we let go.
-  win::Handle h(CreateFileW(win::widePath(path_).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
+  win::Handle h(win::openChosenBase(path_, FILE_SHARE_READ));
   if (!h.valid()) {
     const DWORD err = GetLastError();
     if (win::isHeldByAnother(err)) throw baseInUse(baseName_);
-    const win::Failure f = win::failureAt(err, path_);
+    const SystemFailure f = failureOf(SystemError(err), path_);
     throw FileFault(kCannotOpen, "La base « " + baseName_ + " » ne peut pas être ouverte : " + f.reason + ".", f.cause,
                     aboutBase(baseName_));
   }
@@ -61,7 +59,7 @@ void HeldBase::letGo() {
 
 namespace {
 
-[[noreturn]] void readFailed(const std::string& baseName, const win::Failure& f) {
+[[noreturn]] void readFailed(const std::string& baseName, const SystemFailure& f) {
   throw FileFault(kDiskIo, "Base « " + baseName + " » : lecture impossible (" + f.reason + ") ; la base n'a pas été modifiée.",
                   f.cause, aboutBase(baseName));
 }
@@ -84,7 +82,7 @@ std::vector<uint8_t> HeldBase::readAll(FileStamp& stamp) {
     if (!ReadFile(h, bytes.data() + done, want, &n, &at)) {
       const DWORD err = GetLastError();
       // The end came before the size the base had when it was held: it became shorter meanwhile.
-      readFailed(baseName_, err == ERROR_HANDLE_EOF ? win::Failure{Cause::Unknown, "la base a raccourci pendant la lecture"}
+      readFailed(baseName_, err == ERROR_HANDLE_EOF ? SystemFailure{Cause::Unknown, "la base a raccourci pendant la lecture"}
                                                     : win::failure(err));
     }
     if (n == 0) readFailed(baseName_, {Cause::Unknown, "la base a raccourci pendant la lecture"});

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "jet/file/file_system.h"
 #include "jet/util/error.h"
 
 namespace jet {
@@ -42,5 +43,14 @@ std::string lockFilePath(const std::string& basePath);
 Error baseInUse(const std::string& baseName);
 // Error 3045 for a base another writer of this program is changing.
 Error baseBeingChanged(const std::string& baseName);
+
+// What both systems' halves say when the lock file at `lockPath` of the base `baseName` cannot
+// be taken. Refused with the true reason naming the lock file, before anything is written
+// (`cause`: Link, HardLink, or InTheWay for a folder or a special file): a link planted there
+// would make us write our entry into whatever it leads to, a second name into a file elsewhere.
+[[noreturn]] void refuseLockName(const std::string& lockPath, const std::string& baseName, Cause cause);
+// It could not be made (3051), or its entry not written (3043).
+[[noreturn]] void lockNotMade(const std::string& lockPath, const std::string& baseName, const SystemFailure& f);
+[[noreturn]] void lockNotWritten(const std::string& baseName, const SystemFailure& f);
 
 }  // namespace jet

@@ -8,6 +8,20 @@ namespace jet::win {
 
 std::wstring widePath(const std::string& utf8) { return systemPath(utf8).native(); }
 
+HANDLE openNoFollow(const std::string& path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
+  return CreateFileW(widePath(path).c_str(), access, share, nullptr, disposition, flags | FILE_FLAG_OPEN_REPARSE_POINT,
+                     nullptr);
+}
+
+HANDLE openForAttributes(const std::string& path) {
+  return CreateFileW(widePath(path).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+HANDLE openChosenBase(const std::string& path, DWORD share) {
+  return CreateFileW(widePath(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
 namespace {
 
 // Not in every SDK's headers: a path walk stopped at a symbolic link.
@@ -28,18 +42,9 @@ std::string systemText(DWORD err) {
   return (out.empty() ? std::string("erreur système") : out) + " (" + std::to_string(err) + ")";
 }
 
-// A name longer than NTFS and FAT allow for one part of a path (255 UTF-16 units).
-bool hasOverlongName(const std::string& path) {
-  for (const fs::path& part : fsPath(path))
-    if (part.native().size() > 255) return true;
-  return false;
-}
-
-DWORD attributesOf(const std::string& path) { return GetFileAttributesW(widePath(path).c_str()); }
-
 }  // namespace
 
-Failure failure(DWORD err) {
+SystemFailure failure(DWORD err) {
   switch (err) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: return {Cause::DiskFull, "disque plein"};
@@ -78,30 +83,7 @@ Failure failure(DWORD err) {
   }
 }
 
-Failure failureAt(DWORD err, const std::string& path) {
-  if (err == ERROR_ACCESS_DENIED) {
-    const DWORD a = attributesOf(path);
-    if (a == INVALID_FILE_ATTRIBUTES) return {Cause::ReadOnly, "accès refusé : le dossier n'accepte pas de nouveau fichier"};
-    if (a & FILE_ATTRIBUTE_DIRECTORY) return {Cause::InTheWay, "un dossier porte ce nom"};
-    if (a & FILE_ATTRIBUTE_READONLY) return {Cause::ReadOnly, "fichier en lecture seule"};
-    // A file we may not replace: held by a program that shares no deletion (Access, an
-    // antivirus), or refused to us by its permissions.
-    Handle h(CreateFileW(widePath(path).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (h.valid() || isHeldByAnother(GetLastError())) return failure(ERROR_SHARING_VIOLATION);
-    return {Cause::ReadOnly, "accès refusé : vous n'avez pas le droit de remplacer ce fichier"};
-  }
-  if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND) {
-    if (hasOverlongName(path)) return failure(ERROR_FILENAME_EXCED_RANGE);
-    const fs::path p = fsPath(path);
-    const DWORD folder = p.has_parent_path() ? attributesOf(utf8Path(p.parent_path())) : FILE_ATTRIBUTE_DIRECTORY;
-    if (folder == INVALID_FILE_ATTRIBUTES) return failure(ERROR_PATH_NOT_FOUND);
-    if (!(folder & FILE_ATTRIBUTE_DIRECTORY)) return {Cause::InTheWay, "un fichier porte le nom du dossier"};
-  }
-  return failure(err);
-}
-
-void fail(const Failure& f, const std::string& subject, const std::string& what, const std::string& untouched,
+void fail(const SystemFailure& f, const std::string& subject, const std::string& what, const std::string& untouched,
           const ErrorContext& context) {
   if (f.cause == Cause::InUse)
     throw FileFault(kFileInUse, subject + " : le fichier est ouvert par un autre programme ; fermez ce programme, puis recommencez ; " +
@@ -124,16 +106,16 @@ bool isHeldByAnother(DWORD err) { return err == ERROR_SHARING_VIOLATION || err =
 
 bool isLinkTag(DWORD tag) { return tag == 0 || (tag & 0x20000000) != 0; }  // IsReparseTagNameSurrogate
 
-DWORD reparseTagAt(const std::wstring& wide) {
+DWORD reparseTagAt(const std::string& path) {
   WIN32_FIND_DATAW found{};
-  const HANDLE h = FindFirstFileExW(wide.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+  const HANDLE h = FindFirstFileExW(widePath(path).c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
   if (h != INVALID_HANDLE_VALUE) {
     FindClose(h);
     return (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? found.dwReserved0 : 0;
   }
   // A folder that may not be listed: the reparse point itself, opened without following it.
-  Handle point(CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  Handle point(openNoFollow(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS));
   FILE_ATTRIBUTE_TAG_INFO tag{};
   if (!point.valid() || !GetFileInformationByHandleEx(point.get(), FileAttributeTagInfo, &tag, sizeof tag)) return 0;
   return (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? tag.ReparseTag : 0;

@@ -41,19 +41,25 @@ class Handle {
 // The form every call of the Windows half takes: UTF-16, whole, long (jet::systemPath).
 std::wstring widePath(const std::string& utf8);
 
-// Why a call failed, for the user: the cause the windows name, and a French reason for the
-// engine's message ("disque plein", "fichier en lecture seule"...).
-using Failure = SystemFailure;
-// From GetLastError()'s number alone.
-Failure failure(DWORD err);
-// The same, told apart with what stands at `path` (the file that could not be made, opened or
-// replaced) and in its folder: ERROR_ACCESS_DENIED is a read-only file, a folder at the name,
-// a file another program holds, or a refused permission; "not found" is a missing folder or,
-// the folder being there, a name too long (as Wine reports it).
-Failure failureAt(DWORD err, const std::string& path);
+// The one way the file layer opens a file or a folder by name: the name itself, a symbolic
+// link or a junction planted there never followed (FILE_FLAG_OPEN_REPARSE_POINT); the caller
+// checks what it opened. `flags` adds attributes and other flags (FILE_FLAG_BACKUP_SEMANTICS
+// for a folder).
+HANDLE openNoFollow(const std::string& path, DWORD access, DWORD share, DWORD disposition, DWORD flags = 0);
+// What `path` leads to, links followed, opened to read its attributes and nothing else (as
+// stat() looks through a link): the stamp, the type or the folder of a base the user chose.
+HANDLE openForAttributes(const std::string& path);
+// The base the user chose, for reading, where its name leads: the engine holds the base the
+// user reached, through a link the user made (POSIX systems open its resolved path).
+HANDLE openChosenBase(const std::string& path, DWORD share);
+
+// Why a call failed, from GetLastError()'s number alone: the cause the windows name, and a
+// French reason for the engine's messages ("disque plein", "fichier en lecture seule"...).
+// jet::failureOf() tells more apart with what stands at the name.
+SystemFailure failure(DWORD err);
 // Throws the FileFault of a failure to make, write or place a file: "SUBJECT : WHAT (REASON) ;
 // UNTOUCHED." (3043), or 3045 when another program holds the file.
-[[noreturn]] void fail(const Failure& f, const std::string& subject, const std::string& what,
+[[noreturn]] void fail(const SystemFailure& f, const std::string& subject, const std::string& what,
                        const std::string& untouched, const ErrorContext& context);
 // MoveFileExW with MOVEFILE_WRITE_THROUGH (and `replace`: MOVEFILE_REPLACE_EXISTING): 0 when
 // moved, else GetLastError()'s number. A file just written is often opened for a moment by an
@@ -67,8 +73,8 @@ bool isHeldByAnother(DWORD err);
 // deduplicated or compressed files) are the files and folders they seem. An unknown tag (0)
 // counts as a link: Wine marks a Unix link to a folder so.
 bool isLinkTag(DWORD tag);
-// The reparse tag of what stands at `wide`: 0 when none is known.
-DWORD reparseTagAt(const std::wstring& wide);
+// The reparse tag of what stands at `path`: 0 when none is known.
+DWORD reparseTagAt(const std::string& path);
 
 // The stamp of an open file.
 std::optional<FileStamp> stampOfHandle(HANDLE h);

@@ -535,7 +535,7 @@ void createDatabase(const std::string& path, Version version, const std::vector<
   fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   if (!isFolder(utf8Path(folder))) throw Error(kPathNotFound, "Le dossier de « " + path + " » n'existe pas.");
-  if (whatIsAt(path) != AtName::None) throw Error(kFileExists, "Le fichier « " + path + " » existe déjà.");
+  if (entryAt(path).type != EntryType::None) throw Error(kFileExists, "Le fichier « " + path + " » existe déjà.");
 
   const std::vector<uint8_t> bytes = buildDatabase(version, tables, options);
 
