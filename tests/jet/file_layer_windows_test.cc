@@ -170,27 +170,30 @@ TEST(WindowsFileLayer, PlayedErrorsGiveTheirCause) {
   struct Case {
     const char* what;
     DWORD error;
-    bool atSync;
+    Step step;
     Target target;
     int number;
     Cause cause;
     const char* reason;
   };
   const Case cases[] = {
-      {"full disk", ERROR_DISK_FULL, false, Plain, kDiskIo, Cause::DiskFull, "disque plein"},
-      {"full disk at the flush", ERROR_HANDLE_DISK_FULL, true, Plain, kDiskIo, Cause::DiskFull, "disque plein"},
-      {"file too big", ERROR_FILE_TOO_LARGE, false, Plain, kDiskIo, Cause::FileTooBig, "taille de fichier"},
+      {"full disk", ERROR_DISK_FULL, Step::Write, Plain, kDiskIo, Cause::DiskFull, "disque plein"},
+      {"full disk at the flush", ERROR_HANDLE_DISK_FULL, Step::Sync, Plain, kDiskIo, Cause::DiskFull, "disque plein"},
+      {"file too big", ERROR_FILE_TOO_LARGE, Step::Write, Plain, kDiskIo, Cause::FileTooBig, "taille de fichier"},
       // Said of a path whose names all pass: the path as a whole is too long.
-      {"path too long", ERROR_FILENAME_EXCED_RANGE, false, Plain, kDiskIo, Cause::PathTooLong, "chemin trop long"},
-      {"missing folder", ERROR_PATH_NOT_FOUND, false, Plain, kDiskIo, Cause::Missing, "dossier introuvable"},
-      {"write-protected disk", ERROR_WRITE_PROTECT, false, Plain, kDiskIo, Cause::ReadOnly, "protégé en écriture"},
-      {"sharing violation", ERROR_SHARING_VIOLATION, true, Plain, kFileInUse, Cause::InUse, "ouvert par un autre programme"},
-      {"byte-range lock", ERROR_LOCK_VIOLATION, false, Plain, kFileInUse, Cause::InUse, "ouvert par un autre programme"},
-      {"access denied, read-only file", ERROR_ACCESS_DENIED, false, ReadOnlyFile, kDiskIo, Cause::ReadOnlyFile, "fichier en lecture seule"},
-      {"access denied, file held", ERROR_ACCESS_DENIED, true, HeldFile, kFileInUse, Cause::InUse, "ouvert par un autre programme"},
+      {"path too long", ERROR_FILENAME_EXCED_RANGE, Step::Write, Plain, kDiskIo, Cause::PathTooLong, "chemin trop long"},
+      {"missing folder", ERROR_PATH_NOT_FOUND, Step::Write, Plain, kDiskIo, Cause::Missing, "dossier introuvable"},
+      {"write-protected disk", ERROR_WRITE_PROTECT, Step::Write, Plain, kDiskIo, Cause::ReadOnly, "protégé en écriture"},
+      {"sharing violation", ERROR_SHARING_VIOLATION, Step::Sync, Plain, kFileInUse, Cause::InUse, "ouvert par un autre programme"},
+      {"byte-range lock", ERROR_LOCK_VIOLATION, Step::Write, Plain, kFileInUse, Cause::InUse, "ouvert par un autre programme"},
+      {"access denied, read-only file", ERROR_ACCESS_DENIED, Step::Write, ReadOnlyFile, kDiskIo, Cause::ReadOnlyFile, "fichier en lecture seule"},
+      {"access denied, file held", ERROR_ACCESS_DENIED, Step::Sync, HeldFile, kFileInUse, Cause::InUse, "ouvert par un autre programme"},
       // Nothing holds it by the time we look: a program let it go (an antivirus, an indexer).
-      {"access denied, file let go since", ERROR_ACCESS_DENIED, false, Plain, kFileInUse, Cause::InUse, "ouvert par un autre programme"},
-      {"no cause given", ERROR_SUCCESS, false, Plain, kDiskIo, Cause::Unknown, "erreur du disque"},
+      {"access denied, file let go since", ERROR_ACCESS_DENIED, Step::Write, Plain, kFileInUse, Cause::InUse, "ouvert par un autre programme"},
+      {"no cause given", ERROR_SUCCESS, Step::Write, Plain, kDiskIo, Cause::Unknown, "erreur du disque"},
+      // The rename's step plays Windows' numbers too, and no number is no access denied.
+      {"full disk at the rename", ERROR_DISK_FULL, Step::Rename, Plain, kDiskIo, Cause::DiskFull, "disque plein"},
+      {"no cause given at the rename", ERROR_SUCCESS, Step::Rename, Plain, kDiskIo, Cause::Unknown, "erreur du disque"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -203,7 +206,7 @@ TEST(WindowsFileLayer, PlayedErrorsGiveTheirCause) {
       other.reset(CreateFileW(wide(target).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, 0, nullptr));
     FaultPlan plan;
-    (c.atSync ? plan.failSync : plan.failWrite) = 1;
+    (c.step == Step::Write ? plan.failWrite : c.step == Step::Sync ? plan.failSync : plan.failRename) = 1;
     plan.error = int(c.error);
     const FileFault e = faultOf([&] { writeWhole(target, Placement::Replace, &plan); });
     EXPECT_EQ(e.number(), c.number) << e.what();
