@@ -78,7 +78,17 @@ QString causeReason(jet::Cause cause) {
   return QStringLiteral("le disque a refusé l'écriture");
 }
 
+QString programFolderReason() {
+  return QStringLiteral("c'est le dossier du programme Quillon, où Quillon n'écrit jamais (choisissez un autre "
+                        "dossier, par exemple dans vos Documents)");
+}
+
+ProgramFolderRefusal::ProgramFolderRefusal(const std::string& base)
+    : jet::Error(jet::kCannotOpen, "La base « " + base + " » est dans le dossier du programme, qui n'est jamais modifié.",
+                 jet::aboutBase(base.substr(base.find_last_of("/\\") + 1))) {}
+
 QString failureReason(const jet::Error& e) {
+  if (dynamic_cast<const ProgramFolderRefusal*>(&e)) return programFolderReason();
   const jet::Cause cause = jet::causeOf(e);
   if (cause != jet::Cause::Unknown) return causeReason(cause);
   if (e.number() == jet::kDiskIo) return causeReason(cause);

@@ -15,6 +15,7 @@
 #include "jet/file/lock_file.h"
 #include "jet/util/paths.h"
 #include "platform/error_messages.h"
+#include "platform/program_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -106,6 +107,7 @@ class Backups {
 }  // namespace
 
 Written writeWholeFile(const QString& path, const QByteArray& bytes, IfPresent ifPresent) {
+  if (insideProgramFolder(path)) return {Written::Failed, programFolderReason()};
   if (const auto refused = refusedTarget(path)) return failed(*refused);
   if (ifPresent == IfPresent::Keep && exists(path)) return {Written::Existed, {}};
   try {
@@ -121,8 +123,10 @@ Written writeWholeFile(const QString& path, const QByteArray& bytes, IfPresent i
 
 Written writeFileSet(const std::vector<PlannedFile>& files) {
   if (files.empty()) return {Written::Done, {}};
-  for (const PlannedFile& f : files)
+  for (const PlannedFile& f : files) {
+    if (insideProgramFolder(f.path)) return {Written::Failed, programFolderReason()};
     if (const auto refused = refusedTarget(f.path)) return failed(*refused);
+  }
   std::error_code ec;
   if (!fs::is_directory(jet::fsPath(local(QFileInfo(files.front().path).path())), ec)) return failed(jet::Cause::Missing);
   try {
@@ -150,6 +154,7 @@ Written writeFileSet(const std::vector<PlannedFile>& files) {
 }
 
 Written makeFolder(const QString& path) {
+  if (insideProgramFolder(path)) return {Written::Failed, programFolderReason()};
   try {
     return {jet::makeFolder(local(path), "Dossier « " + QFileInfo(path).fileName().toStdString() + " »") ? Written::Done
                                                                                                          : Written::Existed,

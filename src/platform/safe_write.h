@@ -9,7 +9,8 @@
 // an empty file in place of the old one.
 //
 // A symbolic link at a destination name, dangling or not, is never written through: the
-// write is refused and the reason says so. Folders are made with the same refusal.
+// write is refused and the reason says so. Folders are made with the same refusal. Nothing is
+// written into the program's own folder (insideProgramFolder()): its files are only read.
 #pragma once
 
 #include <QByteArray>
