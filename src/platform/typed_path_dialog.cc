@@ -1,0 +1,21 @@
+#include "platform/typed_path_dialog.h"
+
+#include <QLineEdit>
+
+#include "platform/wine_paths.h"
+
+namespace platform {
+
+void TypedPathDialog::accept() {
+  // The dialog reads its name box when it accepts: the local path goes there first.
+  if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+    const QString typed = name->text().trimmed();
+    if (hasDriveLetter(typed) || isUncPath(typed)) {
+      const QString local = resolveDosPath(typed);
+      if (local != typed) name->setText(local);
+    }
+  }
+  QFileDialog::accept();
+}
+
+}  // namespace platform
