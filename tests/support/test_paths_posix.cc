@@ -8,9 +8,10 @@
 namespace testsupport {
 
 namespace {
-// A Wine prefix left in the caller's environment would turn the tests' paths into drive paths;
-// the tests that want one set their own.
-[[maybe_unused]] const int kNoCallersPrefix = ::unsetenv("WINEPREFIX");
+// A Wine prefix, left in the caller's environment or the default ~/.wine of a machine where
+// wine has run, would turn the tests' paths into drive paths: the tests name one that does not
+// exist, and those that want a prefix set their own.
+[[maybe_unused]] const int kNoCallersPrefix = ::setenv("WINEPREFIX", "/nonexistent-prefix", 1);
 }  // namespace
 
 int exitStatus(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1; }
