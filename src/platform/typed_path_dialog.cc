@@ -8,6 +8,11 @@ namespace platform {
 
 void TypedPathDialog::accept() {
   // The dialog reads its name box when it accepts: the local path goes there first.
+  useLocalPath();
+  QFileDialog::accept();
+}
+
+void TypedPathDialog::useLocalPath() {
   if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
     const QString typed = name->text().trimmed();
     if (hasDriveLetter(typed) || isUncPath(typed)) {
@@ -15,7 +20,6 @@ void TypedPathDialog::accept() {
       if (local != typed) name->setText(local);
     }
   }
-  QFileDialog::accept();
 }
 
 }  // namespace platform

@@ -11,7 +11,10 @@ namespace platform {
 class TypedPathDialog : public QFileDialog {
  public:
   using QFileDialog::QFileDialog;
+  // Takes the typed path once made local: a folder opens, a file is the choice.
   void accept() override;
+  // Puts the local path of a typed drive or share path in the name box.
+  void useLocalPath();
 };
 
 }  // namespace platform

@@ -42,13 +42,18 @@ TEST(TypedPathDialog, TakesADriveOrShareInItsNameBox) {
   open.setFileMode(QFileDialog::ExistingFile);
   QLineEdit* box = open.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
   ASSERT_NE(box, nullptr);
-  // A folder typed is opened, as the dialog does with a local one.
+  // A folder typed is opened, as the dialog does with a local one. (The dialog warns, in a box
+  // of its own, of a name that leads nowhere: each name is checked before it accepts.)
   box->setText(QStringLiteral("\\\\ECOLE\\partage\\orvaline"));
+  open.useLocalPath();
+  ASSERT_TRUE(QFileInfo(box->text()).isDir()) << box->text().toStdString();
   open.accept();
   EXPECT_EQ(open.result(), QDialog::Rejected);
   EXPECT_EQ(QFileInfo(open.directory().absolutePath()).canonicalFilePath(), QFileInfo(q(share / "ORVALINE")).canonicalFilePath());
   // A file typed is the choice.
   box->setText(QStringLiteral("\\\\ecole\\partage\\ORVALINE\\orvaline.mdb"));
+  open.useLocalPath();
+  ASSERT_TRUE(QFileInfo(box->text()).isFile()) << box->text().toStdString();
   open.accept();
   EXPECT_EQ(open.result(), QDialog::Accepted);
   ASSERT_EQ(open.selectedFiles().size(), 1);
@@ -60,7 +65,10 @@ TEST(TypedPathDialog, TakesADriveOrShareInItsNameBox) {
   save.setOption(QFileDialog::DontUseNativeDialog);
   save.setAcceptMode(QFileDialog::AcceptSave);
   save.setOption(QFileDialog::DontConfirmOverwrite);
-  save.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("C:\\liste.csv"));
+  QLineEdit* saveBox = save.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  saveBox->setText(QStringLiteral("C:\\liste.csv"));
+  save.useLocalPath();
+  ASSERT_TRUE(QFileInfo(QFileInfo(saveBox->text()).path()).isDir()) << saveBox->text().toStdString();
   save.accept();
   EXPECT_EQ(save.result(), QDialog::Accepted);
   ASSERT_EQ(save.selectedFiles().size(), 1);
