@@ -16,7 +16,7 @@ std::unique_ptr<LogFile> LogFile::open(const QString& path) {
   // FILE_FLAG_OPEN_REPARSE_POINT opens a symbolic link or a junction at the name itself, which
   // is then refused below, instead of what it leads to.
   const std::wstring wide = QDir::toNativeSeparators(path).toStdWString();
-  HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+  HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (h == INVALID_HANDLE_VALUE) return nullptr;
   BY_HANDLE_FILE_INFORMATION info{};
