@@ -62,7 +62,7 @@ void BM_ReadInseeFilesAndCode5001Pupils(benchmark::State& state) {
         const baseeleves::InseeFiles files =
             baseeleves::readInseeFiles(installed("INSEE_COMMUNES.txt"), installed("INSEE_PAYS.txt"));
         coding.run(baseeleves::orvalineLayout(), *grid, kPupils, files.communes, QStringLiteral("0251234A"),
-                   QStringLiteral("2026"));
+                   QStringLiteral("2026"), 1);
         benchmark::DoNotOptimize(grid->at(kPupils - 1, 5));
       });
   state.counters["pupils"] = kPupils;

@@ -16,6 +16,11 @@ size_t TextGrid::index(int row, int field) {
   return static_cast<size_t>(row) * kGridFields + static_cast<size_t>(field);
 }
 
+void SharedState::newRecords(int rows) {
+  rowCount = static_cast<Count16>(rows);
+  ++recordsVersion;
+}
+
 SharedState& shared() {
   static SharedState state;
   return state;
@@ -25,7 +30,7 @@ void resetShared() {
   SharedState& s = shared();
   s.activeBase = ActiveBase{};
   s.handOverPath.clear();
-  s.rowCount = 0;
+  s.newRecords(0);  // the number goes on: nothing made for earlier records holds
   s.dataGrid.clear();
   s.fieldNames.fill(QString());
   s.fieldChosen.fill(0);

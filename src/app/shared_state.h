@@ -35,6 +35,11 @@ struct SharedState {
   ActiveBase activeBase;
   QString handOverPath;  // never cleared once a window has set it
   Count16 rowCount = 0;  // DataGrid rows 0..rowCount-1 hold the current records
+  // A new number for each set of records put into DataGrid: what a window worked out for the
+  // records before (the Base élèves coding) knows by it that they are no longer there.
+  std::uint64_t recordsVersion = 0;
+  // Records 0..rows-1 of DataGrid are a new set (a load, a search, a list read, an import).
+  void newRecords(int rows);
   TextGrid dataGrid;
   std::array<QString, kGridFields> fieldNames{};
   std::array<Count16, kGridFields> fieldChosen{};  // -1 chosen, 0 not

@@ -24,6 +24,18 @@ QString pad3(const QString& part) { return part.size() >= 3 ? part : QString(3 -
 
 bool isDateSeparator(QChar c) { return c == u'/' || c == u'-' || c == u'.'; }
 
+// The number a text begins with, blanks first skipped; 0 when it begins with none.
+long long leadingNumber(const QString& text) {
+  qsizetype i = 0;
+  while (i < text.size() && text[i] == u' ') ++i;
+  const qsizetype start = i;
+  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) ++i;
+  while (i < text.size() && text[i].isDigit() && i - start < 18) ++i;
+  bool ok = false;
+  const long long value = text.mid(start, i - start).toLongLong(&ok);
+  return ok ? value : 0;
+}
+
 }  // namespace
 
 QString levelCode(const QString& level) {
@@ -62,18 +74,14 @@ QString communeKey(const QString& name) {
 }
 
 std::vector<QString> gatherBirthCommunes(const app::TextGrid& grid, int field, int rowCount) {
-  // The names gathered, each followed by ";": a name found anywhere inside is not added. The
-  // set of whole names answers the common case (the same commune again) without a search.
-  QString gathered;
+  // A set of whole names: a name inside another (TOUL in TOULOUSE) is a commune of its own.
   QSet<QString> seen;
   std::vector<QString> names;
   for (int r = 0; r < rowCount; ++r) {
-    const QString name = grid.at(r, field).trimmed();
-    if (name.isEmpty() || seen.contains(name) || gathered.contains(name)) continue;
-    seen.insert(name);
-    gathered += name + u';';
-    // A name holding ";" stands for as many pieces as the gathered text splits it into.
-    for (const QString& piece : name.split(u';')) names.push_back(communeKey(piece));
+    const QString key = communeKey(grid.at(r, field).trimmed());
+    if (key.isEmpty() || seen.contains(key)) continue;
+    seen.insert(key);
+    names.push_back(key);
   }
   return names;
 }
@@ -118,6 +126,16 @@ void NomenclatureCoding::setCommuneCode(int record, const QString& code) {
 
 void NomenclatureCoding::setDepartementCode(int record, const QString& code) {
   if (valid(record)) rowDepartementCode_[record] = code;
+}
+
+void NomenclatureCoding::forget() {
+  birthCommunes_.clear();
+  for (QString& code : rowCommuneCode_) code.clear();
+  for (QString& code : rowDepartementCode_) code.clear();
+  std::fill(rowMatch_.begin(), rowMatch_.end(), CommuneMatch::None);
+  sharedCommunes_ = 0;
+  communesNotFound_ = 0;
+  forgotten_ = true;
 }
 
 void NomenclatureCoding::matchCommunes(const app::TextGrid& grid, int field, int rowCount,
@@ -220,9 +238,39 @@ QString sexCode(QString sex) {
   return sex;
 }
 
+CivilityClick nextCivility(const QString& current) {
+  long long code = leadingNumber(current);
+  if (code == 3) code = 0;
+  const QString civility = QString::number(code + 1);
+  return {civility, code + 1 > 1 ? QStringLiteral("1") : QStringLiteral("2")};
+}
+
+QString codingDoneMessage(int shared, int notFound) {
+  QString text = QStringLiteral(
+      "Codage terminé  .  Veuillez corriger éventuellement  les codes  civilité et autorité parentale du "
+      "responsable . ");
+  if (shared == 1) {
+    text += QStringLiteral("\n\n1 commune de naissance porte un nom partagé par plusieurs communes : vérifiez-la");
+  } else if (shared > 1) {
+    text += QStringLiteral("\n\n%1 communes de naissance portent un nom partagé par plusieurs communes : vérifiez-les")
+                .arg(shared);
+  }
+  if (notFound == 1) {
+    text += QStringLiteral("\n\n1 commune de naissance est introuvable dans la liste INSEE : saisissez son code");
+  } else if (notFound > 1) {
+    text += QStringLiteral("\n\n%1 communes de naissance sont introuvables dans la liste INSEE : saisissez leur code")
+                .arg(notFound);
+  }
+  return text;
+}
+
 void NomenclatureCoding::run(const ExportLayout& layout, app::TextGrid& grid, int rowCount,
-                             const std::vector<CommuneLine>& communes, const QString& uai, const QString& year) {
+                             const std::vector<CommuneLine>& communes, const QString& uai, const QString& year,
+                             std::uint64_t records) {
   rowCount = std::clamp(rowCount, 0, app::kGridRows);
+  coded_ = true;
+  forgotten_ = false;
+  records_ = records;
   if (layout.orvaline) {
     // The values the Orvaline table lacks start from "1", the parental link from "2" (a parent).
     for (int r = 0; r < rowCount; ++r) {

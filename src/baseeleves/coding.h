@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -33,8 +34,8 @@ void setClock(std::function<QDate()> clock);  // an empty function goes back to 
 QString communeKey(const QString& name);
 
 // The distinct names of the birth-commune field of records 0 to rowCount - 1, trimmed, in the
-// order met, as keys (communeKey). A name that occurs anywhere inside the names gathered
-// before it (DOLE after SAINT-DOLE) is not gathered again; empty names are not gathered.
+// order met, as keys (communeKey). Names are told apart whole: TOUL after TOULOUSE and PAU
+// after SAINT-PAUL are gathered too, each for its own code. Empty names are not gathered.
 std::vector<QString> gatherBirthCommunes(const app::TextGrid& grid, int field, int rowCount);
 
 // One line of the communes file: "NAME;département;number".
@@ -74,9 +75,20 @@ class NomenclatureCoding {
   // Codes records 0 to rowCount - 1 of `grid` as the window `layout` shows them: the
   // responsible's defaults (Orvaline window), the birth communes looked up in `communes`
   // (the last line of a name gives its code), then every cell by the rule of its column's
-  // name, in record order and column order.
+  // name, in record order and column order. `records` numbers the set of records coded
+  // (app::SharedState::recordsVersion): the coding belongs to them alone.
   void run(const ExportLayout& layout, app::TextGrid& grid, int rowCount, const std::vector<CommuneLine>& communes,
-           const QString& uai, const QString& year);
+           const QString& uai, const QString& year, std::uint64_t records);
+
+  // True when the last coding was made for the set of records `records`, and its codes are
+  // not forgotten since.
+  bool madeFor(std::uint64_t records) const { return holdsCodes() && records_ == records; }
+  // True once a coding has run, whatever records it was made for.
+  bool done() const { return coded_; }
+  // True while the codes of the last coding stand in the table (not forgotten).
+  bool holdsCodes() const { return coded_ && !forgotten_; }
+  // The records it was made for are gone: no code of it serves any more, none is shown.
+  void forget();
 
   const std::vector<BirthCommune>& birthCommunes() const { return birthCommunes_; }
   // The codes found for a record's commune of birth (empty when none).
@@ -102,6 +114,9 @@ class NomenclatureCoding {
   std::vector<CommuneMatch> rowMatch_;
   int sharedCommunes_ = 0;
   int communesNotFound_ = 0;
+  bool coded_ = false;
+  bool forgotten_ = false;
+  std::uint64_t records_ = 0;
 };
 
 // What stops a typed UAI from serving, as a message for the user, or empty when it serves. The
@@ -136,5 +151,18 @@ CellRule ruleOf(const QString& columnName);
 QString civilityFor(const QString& sex, const QString& female);
 // Sex "M" gives "1", "F" gives "2", letter by letter.
 QString sexCode(QString sex);
+
+// A click on the responsible's civility: codes 1, 2, 3, then 1 again (a text that does not
+// begin with a number counts as 0, one above 3 goes on up), and the parental link that follows:
+// "1" for a civility above 1, else "2".
+struct CivilityClick {
+  QString civility;
+  QString link;
+};
+CivilityClick nextCivility(const QString& current);
+
+// The coding's closing message, with how many communes of birth are to be checked or coded
+// by hand.
+QString codingDoneMessage(int sharedCommunes, int communesNotFound);
 
 }  // namespace baseeleves

@@ -6,31 +6,18 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
+#include <cstdint>
 
 #include "app/window_registry.h"
 #include "baseeleves/coding.h"
+#include "baseeleves/export_form.h"
 #include "baseeleves/export_layout.h"
-#include "baseeleves/xml_export.h"
-
-class QAction;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QMenuBar;
-class QProgressBar;
-class QPushButton;
-
-namespace editor {
-class FlexGrid;
-}
-namespace platform {
-class FolderList;
-}
+#include "baseeleves/export_procedure.h"
+#include "baseeleves/insee_files.h"
 
 namespace baseeleves {
 
-class ExportWindow : public app::Window {
+class ExportWindow : public app::Window, public ExportForm {
   Q_OBJECT
 
  public:
@@ -46,90 +33,67 @@ class ExportWindow : public app::Window {
   // The table cell last reached (row 0 is the header row).
   int currentCol() const { return currentCol_; }
   int currentRow() const { return currentRow_; }
-  // The folder under which "exports BE" is made: the working folder when the window was made.
+  // The folder the window was opened in (the working folder when it was made).
   QString baseFolder() const;
+  // Where the four files go: "exports BE" under baseFolder() (in Documents when that is the
+  // program's folder) until the user chooses another folder with choix_dossier.
+  const QString& exportFolder() const { return exportFolder_; }
+  // choix_dossier: the folder dialog; a folder of the program's is refused with a message.
+  void chooseExportFolder();
 
   // "Mise à jour des champs vides et codage conforme aux nomenclatures". The Orvaline window
   // codes with the UAI it has, even none; base_eleve_2 first asks for one in the UAI window,
-  // and codes once it is given.
+  // modal to it, and codes once it is given.
   void runCoding();
-  // True once, after a coding has waited for the UAI.
-  bool takeWaitingCoding();
-  // The coding that waited for the UAI ends without one: the user is told.
-  void codingWithoutUai();
-  // "lancer l'exportation": checks that the coding was done, that every pupil has the codes of
-  // a commune of birth (else lists them) and that a UAI is set, then runs the export with the
-  // progress bar and names the four files and their folder at the end.
+  // The UAI window was answered ("Valider", or its close box with an empty `uai`): a coding
+  // that waited for it runs, or ends with a message when no UAI was given or the records
+  // changed meanwhile. A coding waits only while its window is shown.
+  void resumeCoding(const QString& uai);
+  // "lancer l'exportation": the checks of checkExport() (a coding made for the records now
+  // loaded, the communes' codes, the UAI), then the export with the progress bar.
   void startExport();
   // The export of the four files itself, without the checks.
   ExportResult runExport();
 
-  editor::FlexGrid* tableau;
-  QLabel* Label1;
-  QLabel* Label2;
-  QLabel* Label3;
-  QLabel* Label4;
-  QLabel* Label5;
-  QLineEdit* Text2;
-  QListWidget* List1;
-  QListWidget* List2;
-  QListWidget* List3;
-  QPushButton* mise_a_jour;
-  QProgressBar* ProgressBar1;
-  QPushButton* voir_insee;
-  QPushButton* nomenclatures;
-  QPushButton* lancer_export;
-  QPushButton* retour;
-  // Above the INSEE lists: what is typed keeps the lines that hold it.
-  QLineEdit* filtre_communes;
-  QLineEdit* filtre_pays;
-  // Under the table once coded: what the colours of the marked rows say.
-  QLabel* legende;
-  platform::FolderList* Dir1;
-  QAction* mnuparam;
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Shown again after other records were loaded: the table shows them, and a coding made for
+  // the records before is forgotten.
+  void showEvent(QShowEvent* event) override;
+  // Hidden (Retour, the close box): a coding waiting for the UAI ends with its window.
+  void hideEvent(QHideEvent* event) override;
   // The close box hides the window, as "Retour" does: it lives until the program ends.
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void buildControls();
+  void connectControls();
+  void followRecords();
   void fillTable();
   void reachCell(int row, int col);
   void editCell(const QString& text);
   void cycleCivility();
   void toggleInseeLists();
-  void openNomenclatures();
   void showUaiWindow(bool withUai);
   void selectStep(int step);
-  void markCommune(int row);
-  // The lines of an INSEE list, with the form in which they are searched.
-  struct SearchableLines {
-    SearchableLines() = default;
-    explicit SearchableLines(const QStringList& shown);
-    QStringList lines;
-    QStringList forms;
-  };
-  // Shows in `list` the lines that hold what is typed, all of them when nothing is.
-  void filterList(QListWidget* list, const SearchableLines& lines, const QString& typed);
-  QString pupilName(int record) const;
+  void setExportFolder(const QString& folder);
+  ExportJob job();
 
   const ExportLayout& layout_;
   NomenclatureCoding coding_;
   QString schoolUai_;
+  QString exportFolder_;
   int currentCol_ = 0;
   int currentRow_ = 0;
   QString lastCivility_;
   int inseeListsShown_ = 0;
   bool codingWaits_ = false;
+  std::uint64_t waitingRecords_ = 0;  // the records the waiting coding was asked for
+  std::uint64_t tableRecords_ = 0;    // the records the table shows
   bool cellReached_ = false;
-  bool coded_ = false;     // a coding has put codes in the table
   bool userMove_ = false;  // a mouse button or key of the user is moving the current cell
-  QMenuBar* menus_;
   // The INSEE lists' lines, as the last coding read them.
-  SearchableLines communeLines_;
-  SearchableLines countryLines_;
+  InseeLines communeLines_;
+  InseeLines countryLines_;
 };
 
 class base_eleve_orvaline final : public ExportWindow {

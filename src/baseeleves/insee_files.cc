@@ -1,7 +1,11 @@
 #include "baseeleves/insee_files.h"
 
+#include <QFileInfo>
+
 #include "platform/program_folder.h"
+#include "platform/services.h"
 #include "platform/text_items.h"
+#include "platform/wine_paths.h"
 
 namespace baseeleves {
 
@@ -37,8 +41,33 @@ InseeFiles readInseeFiles(const QString& communesPath, const QString& countriesP
   return files;
 }
 
+InseeLines::InseeLines(const QStringList& shown) : lines_(shown) {
+  forms_.reserve(lines_.size());
+  for (const QString& line : lines_) forms_ << searchForm(line);
+}
+
+QStringList InseeLines::holding(const QString& typed) const {
+  const QString wanted = searchForm(typed.trimmed());
+  if (wanted.isEmpty()) return lines_;
+  QStringList kept;
+  for (qsizetype i = 0; i < lines_.size(); ++i)
+    if (forms_[i].contains(wanted)) kept << lines_[i];
+  return kept;
+}
+
 QString communesFile() { return platform::programFile(QStringLiteral("INSEE_COMMUNES.txt")); }
 
 QString countriesFile() { return platform::programFile(QStringLiteral("INSEE_PAYS.txt")); }
+
+void openNomenclatureDocument() {
+  const QString path = platform::programFile(QStringLiteral("nomenclatures.pdf"));
+  if (!QFileInfo(path).isFile()) {
+    platform::services().messageBox(
+        QStringLiteral("Le document des nomenclatures est introuvable :\n%1").arg(platform::dosPath(path)), {},
+        platform::Buttons::Ok, platform::Icon::Exclamation);
+    return;
+  }
+  platform::services().shellOpen(path);
+}
 
 }  // namespace baseeleves

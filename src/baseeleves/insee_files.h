@@ -27,8 +27,26 @@ using ReadProgress = std::function<void(int read, int lines)>;
 InseeFiles readInseeFiles(const QString& communesPath, const QString& countriesPath,
                           const ReadProgress& progress = {});
 
+// The lines of an INSEE list as the look-up boxes search them: what is typed, without accents,
+// capitals or dashes mattering ("saint vit" finds SAINT-VIT, "suede" finds Suède).
+class InseeLines {
+ public:
+  InseeLines() = default;
+  explicit InseeLines(const QStringList& shown);
+  // The lines that hold `typed`, in order; all of them when nothing is typed.
+  QStringList holding(const QString& typed) const;
+
+ private:
+  QStringList lines_;
+  QStringList forms_;
+};
+
 // The files of the program's folder.
 QString communesFile();   // INSEE_COMMUNES.txt
 QString countriesFile();  // INSEE_PAYS.txt
+
+// Opens nomenclatures.pdf of the program's folder with the shell's "open"; a missing document is
+// said, with where it was looked for (the shell would say nothing).
+void openNomenclatureDocument();
 
 }  // namespace baseeleves

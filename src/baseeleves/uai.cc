@@ -38,6 +38,15 @@ UAI::UAI(QWidget* parent) : app::Window(parent) {
 
 void UAI::setText(const QString& uai) { Text1->setText(uai); }
 
+void UAI::askFor(ExportWindow* owner) {
+  if (parentWidget() != owner) setParent(owner, Qt::Window);  // a window of its own, over its owner
+  setWindowModality(Qt::WindowModal);
+  centre(owner);
+  show();
+  raise();
+  activateWindow();
+}
+
 void UAI::validate() {
   // Blanks around the code are no part of it; a character a file name cannot hold is refused
   // here, before it can stop the export's files from being written.
@@ -52,15 +61,7 @@ void UAI::validate() {
   Text1->setText(uai);
   ExportWindow* exportWindows[] = {&app::windows().load<base_eleve_orvaline>(), &app::windows().load<base_eleve_2>()};
   for (ExportWindow* w : exportWindows) w->setSchoolUai(uai);
-  // A coding that waited for the UAI runs now, or ends when none was given.
-  for (ExportWindow* w : exportWindows) {
-    if (!w->takeWaitingCoding()) continue;
-    if (uai.isEmpty()) {
-      w->codingWithoutUai();
-    } else {
-      w->runCoding();
-    }
-  }
+  for (ExportWindow* w : exportWindows) w->resumeCoding(uai);
 }
 
 void UAI::closeEvent(QCloseEvent* event) {
@@ -69,7 +70,7 @@ void UAI::closeEvent(QCloseEvent* event) {
   // Closed without an answer: a coding that waited for it ends.
   ExportWindow* exportWindows[] = {app::windows().get<base_eleve_orvaline>(), app::windows().get<base_eleve_2>()};
   for (ExportWindow* w : exportWindows)
-    if (w && w->takeWaitingCoding()) w->codingWithoutUai();
+    if (w) w->resumeCoding({});
 }
 
 }  // namespace baseeleves

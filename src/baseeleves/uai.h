@@ -1,6 +1,7 @@
 // The small window in which the user types the school's UAI (the national school identifier,
 // also called RNE). It is created once and keeps what was typed between showings; "Valider"
-// gives the UAI to both export windows.
+// gives the UAI to both export windows. Asked for by an export window, it is modal to that
+// window and goes when it hides.
 #pragma once
 
 #include "app/window_registry.h"
@@ -11,6 +12,8 @@ class QPushButton;
 
 namespace baseeleves {
 
+class ExportWindow;
+
 class UAI : public app::Window {
   Q_OBJECT
 
@@ -18,8 +21,10 @@ class UAI : public app::Window {
   explicit UAI(QWidget* parent = nullptr);
 
   void setText(const QString& uai);
+  // Shows it over `owner`, modal to it: the owner is out of reach until it is answered.
+  void askFor(ExportWindow* owner);
   // Hides the window, gives the UAI to both export windows (creating one that does not exist
-  // yet), then runs a coding that was waiting for it, or ends it when the UAI is empty. A UAI
+  // yet), then lets a coding that waited for it run or end (ExportWindow::resumeCoding). A UAI
   // that cannot stand in a file name is refused with a message, and the window stays.
   void validate();
 

@@ -1,12 +1,9 @@
 #include "baseeleves/xml_export.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <vector>
 
-#include "platform/safe_write.h"
 #include "platform/services.h"
-#include "platform/wine_paths.h"
 
 namespace baseeleves {
 
@@ -86,40 +83,6 @@ void applyRule(const ExportJob& job, int file, int column, int r) {
   }
 }
 
-// The whole text of one file; empty values are asked for on the way.
-QByteArray fileText(const ExportJob& job, int file) {
-  const XmlFile& xmlFile = xmlFiles()[file];
-  const QByteArray root(xmlFile.root);
-  const QByteArray record(xmlFile.record);
-  QByteArray out = xmlDeclaration();
-  startTag(out, root);
-  for (int r = 0; r < std::min(job.rowCount, app::kGridRows); ++r) {
-    startTag(out, record);
-    for (int column : xmlFile.columns) {
-      applyRule(job, file, column, r);
-      QString& cell = job.grid.at(r, job.layout.columnSource[column]);
-      const QString& name = columnNames()[column];
-      if (cell.isEmpty()) {
-        cell = platform::services().inputBox(
-            job.grid.at(r, 0) + QStringLiteral("   ") + job.grid.at(r, 1) + QStringLiteral("    ") + name,
-            QStringLiteral("Saisie des données manquantes"));
-      }
-      const QByteArray element = name.toLatin1();
-      startTag(out, element);
-      out += xmlCharacterData(cell);
-      endTag(out, element);
-    }
-    endTag(out, record);
-  }
-  endTag(out, root);
-  return out;
-}
-
-void reportFailure(const QString& what) {
-  platform::services().messageBox(what + QStringLiteral(" L'exportation est arrêtée. Aucun fichier n'a été écrit."), {},
-                                  platform::Buttons::Ok, platform::Icon::Critical);
-}
-
 }  // namespace
 
 QByteArray xmlDeclaration() {
@@ -158,7 +121,7 @@ QByteArray xmlCharacterData(const QString& value) {
   return out;
 }
 
-QString exportFolder(const QString& baseFolder) { return QDir(baseFolder).filePath(QStringLiteral("exports BE")); }
+QString exportFolder(const QString& under) { return QDir(under).filePath(QStringLiteral("exports BE")); }
 
 QStringList exportFileNames(const QString& uai) {
   QStringList names;
@@ -166,54 +129,35 @@ QStringList exportFileNames(const QString& uai) {
   return names;
 }
 
-ExportResult exportFiles(const ExportJob& job) {
-  platform::Services& ui = platform::services();
-  ExportResult result;
-  const QString folder = exportFolder(job.baseFolder);
-  QStringList paths;
-  for (const QString& name : exportFileNames(job.uai)) paths << QDir(folder).filePath(name);
+QString fileDoneMessage(int file) { return QString::fromUtf8(xmlFiles().at(static_cast<size_t>(file)).doneMessage); }
 
-  QStringList existing;
-  for (const QString& path : paths)
-    if (QFileInfo::exists(path)) existing << QFileInfo(path).fileName();
-  if (!existing.isEmpty()) {
-    const int answer = ui.messageBox(
-        QStringLiteral("Ces fichiers d'une exportation précédente existent déjà dans le dossier « %1 » :\n%2\n"
-                       "Voulez-vous les remplacer ?")
-            .arg(platform::dosPath(folder), existing.join(u'\n')),
-        {}, platform::Buttons::YesNoDefaultNo, platform::Icon::Question);
-    if (answer != platform::kYes) return result;
+QByteArray fileText(const ExportJob& job, int file, const std::function<void()>& recordDone) {
+  const XmlFile& xmlFile = xmlFiles().at(static_cast<size_t>(file));
+  const QByteArray root(xmlFile.root);
+  const QByteArray record(xmlFile.record);
+  QByteArray out = xmlDeclaration();
+  startTag(out, root);
+  for (int r = 0; r < std::min(job.rowCount, app::kGridRows); ++r) {
+    startTag(out, record);
+    for (int column : xmlFile.columns) {
+      applyRule(job, file, column, r);
+      QString& cell = job.grid.at(r, job.layout.columnSource[column]);
+      const QString& name = columnNames()[column];
+      if (cell.isEmpty()) {
+        cell = platform::services().inputBox(
+            job.grid.at(r, 0) + QStringLiteral("   ") + job.grid.at(r, 1) + QStringLiteral("    ") + name,
+            QStringLiteral("Saisie des données manquantes"));
+      }
+      const QByteArray element = name.toLatin1();
+      startTag(out, element);
+      out += xmlCharacterData(cell);
+      endTag(out, element);
+    }
+    endTag(out, record);
+    if (recordDone) recordDone();
   }
-
-  const auto select = [&job](int step) {
-    if (job.selectStep) job.selectStep(step);
-  };
-  select(4);
-  const platform::Written folderMade = platform::makeFolder(folder);
-  if (folderMade.state == platform::Written::Failed) {
-    reportFailure(QStringLiteral("Le dossier « %1 » ne peut pas être créé, car %2.")
-                      .arg(QDir::toNativeSeparators(folder), folderMade.reason));
-    return result;
-  }
-  // The four files make one export: all are placed whole, or none, and the files of an earlier
-  // export stay as they were.
-  std::vector<platform::PlannedFile> files;
-  for (int file = 0; file < static_cast<int>(xmlFiles().size()); ++file) files.push_back({paths[file], fileText(job, file)});
-  const platform::Written set = platform::writeFileSet(files);
-  if (!set.done()) {
-    reportFailure(QStringLiteral("Les fichiers de l'exportation n'ont pas pu être écrits dans le dossier « %1 », car %2 ; "
-                                 "ceux d'une exportation précédente sont restés tels quels.")
-                      .arg(QDir::toNativeSeparators(folder), set.reason));
-    return result;
-  }
-  for (int file = 0; file < static_cast<int>(xmlFiles().size()); ++file) {
-    result.written << paths[file];
-    ui.messageBox(QString::fromUtf8(xmlFiles()[file].doneMessage));
-    select(5 + file);
-  }
-  ui.messageBox(QStringLiteral("Procédure d'Exportation des données terminée."));
-  result.complete = true;
-  return result;
+  endTag(out, root);
+  return out;
 }
 
 }  // namespace baseeleves

@@ -1,6 +1,6 @@
 // The four XML files of the Base élèves export (pupils, responsible adults, enrolments,
-// enrolments in a school), written from the coded export table into "exports BE" under the
-// window's base folder, one byte per character in ISO-8859-1.
+// enrolments in a school) made from the coded export table, one byte per character in
+// ISO-8859-1. The export procedure (export_procedure.h) places them.
 #pragma once
 
 #include <QByteArray>
@@ -23,11 +23,15 @@ QByteArray xmlDeclaration();
 // (other than tab; DEL and C1 included), lone surrogates, U+FFFE and U+FFFF dropped.
 QByteArray xmlCharacterData(const QString& value);
 
-// The folder the files go into, under a window's base folder.
-QString exportFolder(const QString& baseFolder);
+// The folder the files go into by default, under the folder `under`.
+QString exportFolder(const QString& under);
 // The four file names for a UAI, in the order written: "eleves" + UAI + ".xml", and so on.
 QStringList exportFileNames(const QString& uai);
+inline constexpr int kExportFiles = 4;
+// What the user is told once file `file` (0 to 3, in the order written) is in place.
+QString fileDoneMessage(int file);
 
+// The records of a coded export table, as the four files take them.
 struct ExportJob {
   const ExportLayout& layout;
   app::TextGrid& grid;
@@ -35,20 +39,11 @@ struct ExportJob {
   QString uai;
   QString year;  // anneeScolaire
   const NomenclatureCoding& coding;
-  QString baseFolder;
-  std::function<void(int step)> selectStep;  // highlights a step of the window's list
 };
 
-struct ExportResult {
-  bool complete = false;
-  QStringList written;  // full paths of the files written, in order
-};
-
-// The export: asks before replacing files of an earlier export, then writes the four files,
-// applying each file's rules to the values (which go back into DataGrid) and asking the user
-// for every value still empty; then places the four files together (platform::writeFileSet)
-// and gives a message for each. When the folder or the files cannot be written, a message
-// says why and the export stops: none of the new files stays, and the old ones are as they were.
-ExportResult exportFiles(const ExportJob& job);
+// The whole text of file `file` (0 to 3): each element's value after the file's rule (the
+// result goes back into DataGrid), a value still empty asked for through the platform services
+// ("Saisie des données manquantes"). `recordDone` is told after each record.
+QByteArray fileText(const ExportJob& job, int file, const std::function<void()>& recordDone = {});
 
 }  // namespace baseeleves

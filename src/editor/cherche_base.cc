@@ -113,7 +113,7 @@ void cherche_base::chooseBase() {
     Text1->clear();
     return;
   }
-  setWindowTitle(s.handOverPath);
+  setWindowTitle(platform::dosPath(s.handOverPath));
   listTables();
   awaitingTable_ = !s.handOverPath.isEmpty();
 }

@@ -346,7 +346,7 @@ void ListEditor::clearLists() {
 void ListEditor::publishRows(int rows) {
   rowsRead_ = rows;
   shownCount_ = rows;
-  shared_.rowCount = static_cast<app::Count16>(rows);
+  shared_.newRecords(rows);
 }
 
 void ListEditor::readActiveTable() {

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QKeySequence>
 #include <QLabel>
 #include <QWidget>
 
@@ -34,6 +35,14 @@ class ClickableOption : public QAccessibleWidget {
     QStringList names;
     if (widget()->isEnabled()) names << toggleAction() << pressAction();
     return names + QAccessibleWidget::actionNames();
+  }
+
+  // The Alt letter of its caption, as Qt tells it for its own buttons ("Alt+E"), for the
+  // actions that click it.
+  QStringList keyBindingsForAction(const QString& name) const override {
+    const QKeySequence key = button()->shortcut();
+    if ((name == toggleAction() || name == pressAction()) && !key.isEmpty()) return {key.toString()};
+    return QAccessibleWidget::keyBindingsForAction(name);
   }
 
   void doAction(const QString& name) override {

@@ -3,7 +3,7 @@
 // Options and check boxes: Qt's own accessibility action of an option only toggles its state,
 // and a window that acts on the option's click (one that opens a file dialog, shows a box or
 // a second condition) would see nothing. installOptionActions() makes their action a click,
-// what the mouse and the space bar do.
+// what the mouse and the space bar do, and tells the Alt letter that clicks them.
 //
 // Text boxes and lists: one not described otherwise is announced by the caption of the frame
 // it sits in ("Liste choisie"), or by nothing. describeBy() names it after its label.

@@ -98,6 +98,8 @@ QString shownCaption(QString caption) {
   return caption;
 }
 
+QString literalCaption(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
+
 QString captionOf(const QObject* entry) {
   if (const auto* button = qobject_cast<const QAbstractButton*>(entry)) return button->text();
   if (const auto* action = qobject_cast<const QAction*>(entry)) return action->text();

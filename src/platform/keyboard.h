@@ -24,6 +24,10 @@ QChar mnemonicOf(const QString& caption);
 // The caption as shown, without its '&' marks.
 QString shownCaption(QString caption);
 
+// A text from a base or a file made into a caption that takes no Alt letter: each '&' doubled,
+// so that a label with a buddy, a button or a menu item shows "DUPONT & FILS" as typed.
+QString literalCaption(QString text);
+
 // The captions that share Alt and a letter: the window's buttons, options and check boxes with
 // its menu bars' titles, one scope; each menu's items another. Hidden controls count: they
 // keep their letter for when they show. A button's caption and a menu item's text are the

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include "platform/french_file_dialog.h"
+#include "platform/keyboard.h"
 #include "platform/program_folder.h"
 #include "platform/typed_path_dialog.h"
 
@@ -110,12 +111,16 @@ int QtServices::messageBox(const QString& text, const QString& title, Buttons bu
   }
 }
 
-QString QtServices::inputBox(const QString& prompt, const QString& title) {
-  QInputDialog dialog(QApplication::activeWindow());
+void prepareInputDialog(QInputDialog& dialog, const QString& prompt, const QString& title) {
   dialog.setWindowTitle(titleOrDefault(title));
-  dialog.setLabelText(prompt);
+  dialog.setLabelText(literalCaption(prompt));
   dialog.setOkButtonText(QStringLiteral("&OK"));
   dialog.setCancelButtonText(QStringLiteral("&Annuler"));
+}
+
+QString QtServices::inputBox(const QString& prompt, const QString& title) {
+  QInputDialog dialog(QApplication::activeWindow());
+  prepareInputDialog(dialog, prompt, title);
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.textValue();
 }
@@ -126,6 +131,15 @@ std::optional<QString> QtServices::openFileDialog(const FileDialogRequest& reque
 
 std::optional<QString> QtServices::saveFileDialog(const FileDialogRequest& request) {
   return runFileDialog(request, true);
+}
+
+std::optional<QString> QtServices::chooseFolder(const QString& title, const QString& initialFolder) {
+  QFileDialog dialog(QApplication::activeWindow(), title, initialFolder);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  frenchDetails(dialog);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front();
 }
 
 void QtServices::clipboardClear() { QGuiApplication::clipboard()->clear(); }

@@ -46,6 +46,9 @@ class Services {
   // Full path of the chosen file; std::nullopt when cancelled.
   virtual std::optional<QString> openFileDialog(const FileDialogRequest& request) = 0;
   virtual std::optional<QString> saveFileDialog(const FileDialogRequest& request) = 0;
+  // Modal. The full path of the chosen folder, starting from `initialFolder`; std::nullopt when
+  // cancelled.
+  virtual std::optional<QString> chooseFolder(const QString& title, const QString& initialFolder) = 0;
 
   virtual void clipboardClear() = 0;
   virtual void clipboardSetText(const QString& text) = 0;

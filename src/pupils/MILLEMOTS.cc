@@ -43,6 +43,7 @@ MILLEMOTS::MILLEMOTS(QWidget* parent) : app::Window(parent) {
   side->addWidget(Text2);
   side->addWidget(cr_fichier);
   side->addWidget(retour);
+  platform::describeBy(Drive1, QStringLiteral("Lecteur de destination"));
   platform::describeBy(Dir1, Label3);
   platform::describeBy(File1, QStringLiteral("Groupes existants"));
   platform::describeBy(Text1, Label6);

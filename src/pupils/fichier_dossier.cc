@@ -66,7 +66,10 @@ fichier_dossier::fichier_dossier(QWidget* parent) : app::Window(parent) {
   Text1 = makeText(this, "Text1", QStringLiteral("Groupe N° 1"));
   side->addWidget(Label4);
   side->addWidget(Text1);
-  platform::describeBy(Dir1, Label3);
+  // The label "Destination" stands above the drive list, the first of the two the keys reach.
+  platform::describeBy(Drive1, QStringLiteral("Lecteur de destination"));
+  Label3->setBuddy(Drive1);
+  platform::describeBy(Dir1, QStringLiteral("Dossier de destination"));
   platform::describeBy(Text1, Label4);
 
   cr_dossier = makeGreenButton(this, "cr_dossier", QStringLiteral("Créer les dossiers ou les fichiers"));

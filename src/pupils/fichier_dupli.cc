@@ -71,7 +71,12 @@ fichier_dupli::fichier_dupli(QWidget* parent) : app::Window(parent) {
   platform::describeBy(File1, QStringLiteral("Fichiers du dossier"));
   platform::describeBy(Text2, Label6);
   platform::describeBy(Text3, Label7);
-  platform::describeBy(Dir2, Label3);
+  platform::describeBy(Drive1, QStringLiteral("Lecteur du fichier à dupliquer"));
+  platform::describeBy(Dir1, QStringLiteral("Dossier du fichier à dupliquer"));
+  // The label "destination" stands above the drive list, the first of the two the keys reach.
+  platform::describeBy(Drive2, QStringLiteral("Lecteur de destination"));
+  Label3->setBuddy(Drive2);
+  platform::describeBy(Dir2, QStringLiteral("Dossier de destination"));
   platform::describeBy(List2, Label4);
 
   connect(Dir1, &platform::FolderList::Change, this, [this] { listFiles(); });

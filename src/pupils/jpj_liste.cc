@@ -39,6 +39,7 @@ jpj_liste::jpj_liste(QWidget* parent) : app::Window(parent) {
   side->addWidget(Text1);
   side->addWidget(cr_dossier);
   side->addWidget(retour);
+  platform::describeBy(Drive1, QStringLiteral("Lecteur de destination"));
   platform::describeBy(Dir1, Label3);
   platform::describeBy(Text1, Label4);
 

@@ -56,6 +56,8 @@ BaseChoiceFrame::BaseChoiceFrame(const BaseChoiceLook& look, QWidget* parent) : 
   else
     platform::describeBy(Text3, QStringLiteral("Base à compléter"));
   platform::describeBy(Text4, Label4);
+  platform::describeBy(Drive2, QStringLiteral("Lecteur de la base"));
+  platform::describeBy(Dir2, QStringLiteral("Dossier de la base"));
   // Room for the base names: the file list grows with the frame, as wide as the folders.
   grid->setColumnStretch(0, 1);
   grid->setColumnStretch(1, 1);

@@ -104,6 +104,8 @@ Fichier_texte::Fichier_texte(QWidget* parent) : app::Window(parent) {
                                 .withCancel = true},
                                this);
   retour = named(new QPushButton(QStringLiteral("retour"), this), "retour");
+  platform::describeBy(Drive1, QStringLiteral("Lecteur de la liste"));
+  platform::describeBy(Dir1, QStringLiteral("Dossier de la liste"));
   platform::describeBy(Text1, QStringLiteral("Fichier de la liste"));
   platform::describeBy(Text5, QStringLiteral("Autre Caractère"));
   platform::describeBy(List1, QStringLiteral("Éléments de la liste"));

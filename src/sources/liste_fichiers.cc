@@ -90,6 +90,9 @@ liste_fichiers::liste_fichiers(QWidget* parent) : app::Window(parent) {
   platform::describeBy(List1, Label3);
   platform::describeBy(Text1, Label1);
   platform::describeBy(Text2, QStringLiteral("Chemin de la nouvelle base"));
+  platform::describeBy(Drive1, QStringLiteral("Lecteur du dossier à explorer"));
+  platform::describeBy(Dir1, QStringLiteral("Dossier à explorer"));
+  platform::describeBy(Drive3, QStringLiteral("Lecteur de la nouvelle base"));
   platform::describeBy(Dir3, QStringLiteral("Dossier de la nouvelle base"));
 
   auto* layout = new QGridLayout(this);

@@ -58,7 +58,7 @@ ListLoad loadTextList(const QString& path, const QString& separator) {
     for (int f = 0; f < kept; ++f) s.dataGrid.at(row, f) = pieces[f];
     load.widestLine = std::max(load.widestLine, kept);
   }
-  s.rowCount = static_cast<app::Count16>(load.items.size());
+  s.newRecords(static_cast<int>(load.items.size()));
   s.activeBase.lastFieldIndex = static_cast<app::Count16>(load.widestLine);
   load.notes = reader.notes();
   return load;
@@ -72,7 +72,7 @@ ListLoad loadNameList(const QStringList& names) {
   load.itemsLeftOut = static_cast<int>(names.size() - load.items.size());
   for (int i = 0; i < load.items.size(); ++i) s.dataGrid.at(i, 0) = load.items[i];
   load.widestLine = 1;
-  s.rowCount = static_cast<app::Count16>(load.items.size());
+  s.newRecords(static_cast<int>(load.items.size()));
   s.activeBase.lastFieldIndex = 1;
   return load;
 }

@@ -44,10 +44,11 @@ QHash<NameKey, std::vector<int>> rowsByName(const app::TextGrid& converted, int 
 
 }  // namespace
 
-QStringList readItems(const QString& path) {
+QStringList readItems(const QString& path, QStringList* notes) {
   platform::TextItemReader reader(path);
   QStringList items;
   while (!reader.atEnd()) items << reader.readTextItem();
+  if (notes) *notes = reader.notes();
   return items;
 }
 
@@ -69,6 +70,11 @@ ExtractLoad fillExtractGrid(const QStringList& items, app::TextGrid& grid) {
     ++load.rows;
   }
   return load;
+}
+
+QString readNotesMessage(const QStringList& notes, const QString& localPath) {
+  if (notes.isEmpty()) return {};
+  return QStringLiteral("Dans le fichier %1 :\n%2").arg(platform::dosPath(localPath), notes.join(u'\n'));
 }
 
 QString leftOutMessage(const ExtractLoad& load, const QString& localPath) {

@@ -26,8 +26,9 @@ struct ExtractLoad {
 };
 
 // Every item of a text file in order (the one reader of text files). Throws
-// platform::FileError with a French message naming the file when it cannot be read.
-QStringList readItems(const QString& path);
+// platform::FileError with a French message naming the file when it cannot be read. `notes`,
+// when given, receives what the reader noted (the lines a quote left open joined into one item).
+QStringList readItems(const QString& path, QStringList* notes = nullptr);
 
 // Empties `grid` and fills it from row 0: each item makes one row, cut at every ";" into
 // its columns. Stops at the grid's capacity and counts what it left out.
@@ -36,6 +37,8 @@ ExtractLoad fillExtractGrid(const QStringList& items, app::TextGrid& grid);
 // The French sentences that tell the user what a load left out of `path`; empty when it
 // kept everything.
 QString leftOutMessage(const ExtractLoad& load, const QString& path);
+// What the reader noted of `path`, for the user to mend the file; empty when it noted nothing.
+QString readNotesMessage(const QStringList& notes, const QString& path);
 
 // Pupils-extract row r of `pupils` converted into row r of `converted`, positions 0 to 38:
 // the extract's columns by the position map, "-" elsewhere, the sex words made letters, the

@@ -152,6 +152,8 @@ QGroupBox* import_be1d::buildSourceFrame() {
   grid->setColumnStretch(0, 2);
   grid->setColumnStretch(1, 3);
   pairFolderAndFiles(Drive1, Dir1, File1);
+  platform::describeBy(Drive1, QStringLiteral("Lecteur des fichiers de BE1d"));
+  platform::describeBy(Dir1, QStringLiteral("Dossier des fichiers de BE1d"));
   return frame;
 }
 
@@ -176,6 +178,8 @@ QGroupBox* import_be1d::buildTargetFrame() {
   grid->addWidget(Text3, 3, 1);
   platform::describeBy(Text3, Label3);
   platform::describeBy(File2, Label1);
+  platform::describeBy(Drive2, QStringLiteral("Lecteur de la base à compléter"));
+  platform::describeBy(Dir2, QStringLiteral("Dossier de la base à compléter"));
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(lancer_export);
   buttons->addWidget(annuler);
@@ -219,10 +223,10 @@ void import_be1d::readExtracts() {
                            "fichiers, puis cliquez sur « Fichier des responsables »."));
     return;
   }
-  QStringList pupilItems, guardianItems;
+  QStringList pupilItems, guardianItems, pupilNotes, guardianNotes;
   try {
-    pupilItems = readItems(pupilsPath_);
-    if (withGuardians) guardianItems = readItems(guardiansPath_);
+    pupilItems = readItems(pupilsPath_, &pupilNotes);
+    if (withGuardians) guardianItems = readItems(guardiansPath_, &guardianNotes);
   } catch (const platform::FileError& e) {
     message(e.message() + QStringLiteral("\nLes données lues auparavant sont conservées."));
     return;
@@ -230,7 +234,7 @@ void import_be1d::readExtracts() {
 
   app::SharedState& s = app::shared();
   const ExtractLoad pupils = fillExtractGrid(pupilItems, s.dataGrid);
-  s.rowCount = static_cast<app::Count16>(pupils.rows);
+  s.newRecords(pupils.rows);
   s.activeBase.lastFieldIndex = 39;
   convertRows(s.dataGrid, pupils.rows, s.importGrid);
   ExtractLoad guardians;
@@ -247,6 +251,9 @@ void import_be1d::readExtracts() {
   if (!pupilsLeftOut.isEmpty()) message(pupilsLeftOut);
   const QString guardiansLeftOut = leftOutMessage(guardians, guardiansPath_);
   if (!guardiansLeftOut.isEmpty()) message(guardiansLeftOut);
+  // A quote left open joins lines into one pupil: the user is told where, to mend the file.
+  for (const auto& [notes, path] : {std::pair{pupilNotes, pupilsPath_}, std::pair{guardianNotes, guardiansPath_}})
+    if (!notes.isEmpty()) message(readNotesMessage(notes, path));
 }
 
 void import_be1d::showPreview() {
@@ -287,7 +294,7 @@ void import_be1d::writeToBase() {
   }
   lastWrittenBase_ = targetPath_;
   Frame4->setVisible(false);
-  message(QStringLiteral("Vos données ont été ajoutées aux enregistrements de la base  ") + targetPath_);
+  message(QStringLiteral("Vos données ont été ajoutées aux enregistrements de la base  ") + platform::dosPath(targetPath_));
   message(QStringLiteral("Attention les champs qui n'existent pas dans Base Elèves ont une valeur par défaut que vous "
                          "devrez corriger : classe N°1, cours :X, niveau:X, Nombre d'enfants de la famille : 1, rang : "
                          "1, redoublant: N, Cantine: N  . Les données concernant les responsables n'ont pas été "

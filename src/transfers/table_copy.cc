@@ -16,19 +16,19 @@ const QString kTable = QStringLiteral("enfants");
 
 // The target's enfants table, checked before anything is written; an empty text when it will
 // take the list, else the message that says why not.
-QString checkTarget(dao::Database& db, const QString& target, int lastFieldIndex) {
+QString checkTarget(dao::Database& db, const QString& shown, int lastFieldIndex) {
   for (const dao::TableDefInfo& def : db.tableDefs()) {
     if (def.name.compare(kTable, Qt::CaseInsensitive) != 0) continue;
     const int fields = static_cast<int>(def.fields.size());
     if (fields < lastFieldIndex + 1)
       return QStringLiteral("La table enfants de la base %1 n'a que %2 champs, la liste en compte %3 : "
                             "rien n'a été copié.")
-          .arg(target)
+          .arg(shown)
           .arg(fields)
           .arg(lastFieldIndex + 1);
     return {};
   }
-  return QStringLiteral("La base %1 n'a pas de table enfants : rien n'a été copié.").arg(target);
+  return QStringLiteral("La base %1 n'a pas de table enfants : rien n'a été copié.").arg(shown);
 }
 
 }  // namespace
@@ -36,6 +36,8 @@ QString checkTarget(dao::Database& db, const QString& target, int lastFieldIndex
 TableCopyOutcome copyListToEnfants(const QString& target, const app::TextGrid& records, int rows,
                                    int lastFieldIndex) {
   TableCopyOutcome out;
+  // The base as the user knows it, in every message, as the question before named it.
+  const QString shown = platform::dosPath(target);
   std::unique_ptr<dao::Database> db;
   std::unique_ptr<dao::Recordset> rs;
   int r = -1;
@@ -46,10 +48,10 @@ TableCopyOutcome copyListToEnfants(const QString& target, const app::TextGrid& r
       out.errorNumber = e.number();
       out.message = QStringLiteral("Le fichier %1 n'est pas une base que Quillon peut compléter, car %2 : "
                                    "rien n'a été copié.")
-                        .arg(target, platform::failureReasonWithNumber(e));
+                        .arg(shown, platform::failureReasonWithNumber(e));
       return out;
     }
-    out.message = checkTarget(*db, target, lastFieldIndex);
+    out.message = checkTarget(*db, shown, lastFieldIndex);
     if (!out.message.isEmpty()) {
       out.errorNumber = jet::kTableNotFound;
       db->close();
@@ -74,13 +76,13 @@ TableCopyOutcome copyListToEnfants(const QString& target, const app::TextGrid& r
     else if (r >= 0 && !platform::concernsTheFile(e))
       out.message = QStringLiteral("Aucune fiche n'a été copiée dans la base %1 : la copie s'est arrêtée sur la "
                                    "fiche n° %2 (%3) car %4. La base est restée telle qu'elle était.")
-                        .arg(target)
+                        .arg(shown)
                         .arg(r + 1)
                         .arg(platform::clipValue(records.at(r, 0).trimmed()), platform::failureReasonWithNumber(e));
     else
       out.message = QStringLiteral("Aucune fiche n'a été copiée dans la base %1 car %2. La base est restée telle "
                                    "qu'elle était.")
-                        .arg(target, platform::failureReasonWithNumber(e));
+                        .arg(shown, platform::failureReasonWithNumber(e));
   }
   return out;
 }

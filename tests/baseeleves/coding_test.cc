@@ -37,7 +37,7 @@ class CodingTest : public ::testing::Test {
     rows_ = static_cast<int>(birthCommunes.size());
   }
   void code(const baseeleves::ExportLayout& layout, const QString& uai = QStringLiteral("0251234A")) {
-    coding_.run(layout, *grid_, rows_, communes(), uai, QStringLiteral("2026"));
+    coding_.run(layout, *grid_, rows_, communes(), uai, QStringLiteral("2026"), 1);
   }
   QString cell(int r, int f) const { return grid_->at(r, f); }
 
@@ -144,25 +144,22 @@ TEST(SearchForm, AccentsCaseAndSpacesAsTheListsWriteThem) {
     EXPECT_EQ(baseeleves::searchForm(QString::fromUtf8(text)), QString::fromUtf8(form)) << text;
 }
 
-TEST_F(CodingTest, ANameFoundInsideAnEarlierOneIsNotGathered) {
-  // DOLE then SAINT-DOLE: both gathered and coded. SAINT-DOLE then DOLE: DOLE occurs inside
-  // the names gathered, so it is not gathered and its pupils get no code.
-  standardRecords({QStringLiteral("DOLE"), QStringLiteral("SAINT-DOLE"), QStringLiteral("DOLE")});
-  code(baseeleves::standardLayout());
-  EXPECT_EQ(cell(0, 7), QStringLiteral("039198"));
-  EXPECT_EQ(cell(1, 7), QStringLiteral("035257"));
-  EXPECT_EQ(cell(2, 7), QStringLiteral("039198"));
-  ASSERT_EQ(coding_.birthCommunes().size(), 2u);  // the same commune twice is one entry
-
-  grid_ = std::make_unique<app::TextGrid>();
-  standardRecords({QStringLiteral("SAINT DOLE"), QStringLiteral("DOLE")});
-  code(baseeleves::standardLayout());
-  EXPECT_EQ(cell(0, 7), QStringLiteral("035257"));
-  EXPECT_EQ(cell(1, 7), QStringLiteral("DOLE"));
-  EXPECT_EQ(coding_.communeCodeOf(1), QString());
-  EXPECT_EQ(cell(1, 6), QString());
-  ASSERT_EQ(coding_.birthCommunes().size(), 1u);
-  EXPECT_EQ(coding_.birthCommunes()[0].name, QStringLiteral("SAINT-DOLE"));
+TEST_F(CodingTest, NamesAreGatheredWholeNotFoundInsideOneAnother) {
+  // DOLE after SAINT-DOLE is a commune of its own, not a piece of the name before it: both are
+  // looked up and coded, in either order. The same commune twice is one entry.
+  for (const QStringList& names : {QStringList{"DOLE", "SAINT-DOLE", "DOLE"}, QStringList{"SAINT DOLE", "DOLE", "DOLE"}}) {
+    SCOPED_TRACE(names.join(u',').toStdString());
+    grid_ = std::make_unique<app::TextGrid>();
+    standardRecords(names);
+    code(baseeleves::standardLayout());
+    for (int r = 0; r < 3; ++r) {
+      const QString expected = names[r] == QStringLiteral("DOLE") ? QStringLiteral("039198") : QStringLiteral("035257");
+      EXPECT_EQ(cell(r, 7), expected) << r;
+      EXPECT_EQ(cell(r, 6), expected.left(3)) << r;
+    }
+    EXPECT_EQ(coding_.birthCommunes().size(), 2u);
+    EXPECT_EQ(coding_.communesNotFound(), 0);
+  }
 }
 
 TEST_F(CodingTest, ASecondCodingKeepsCodesFoundAndClearsThoseOfOtherPupils) {

@@ -26,6 +26,7 @@
 #include "editor/flex_grid.h"
 #include "platform/keyboard.h"
 #include "platform/program_folder.h"
+#include "platform/wine_paths.h"
 #include "support/scripted_services.h"
 #include "support/test_paths.h"
 
@@ -456,6 +457,97 @@ TEST_F(ExportWindowTest, AnEmptyOrCancelledUaiEndsTheWaitingCoding) {
   }
 }
 
+// The UAI question belongs to the window that asked it: modal to it, gone with it, and its
+// answer never runs that window's coding on another window's records.
+TEST_F(ExportWindowTest, TheUaiQuestionIsModalToItsWindowAndEndsWithIt) {
+  standardList();
+  ExportWindow& standard = show<base_eleve_2>();
+  standard.mise_a_jour->click();
+  baseeleves::UAI* uai = app::windows().get<baseeleves::UAI>();
+  ASSERT_TRUE(uai && uai->isVisible());
+  EXPECT_EQ(uai->parentWidget(), &standard);
+  EXPECT_EQ(uai->windowModality(), Qt::WindowModal);
+  EXPECT_EQ(QApplication::activeModalWidget(), uai);
+  // The window goes (Retour) with the question open: the question goes too, and so does the
+  // coding that waited for it.
+  standard.retour->click();
+  EXPECT_FALSE(uai->isVisible());
+  app::windows().get<app::extrac>()->hide();
+  // The Orvaline window, on other records, asks for the UAI: its answer codes nothing of
+  // base_eleve_2's on these records (pupil number, commune of birth, guardian's name).
+  app::resetShared();
+  orvalinePupils();
+  app::shared().newRecords(2);
+  ExportWindow& orvaline = show<base_eleve_orvaline>();
+  ui_.messages.clear();
+  QTest::mouseClick(orvaline.Label1, Qt::LeftButton);
+  EXPECT_EQ(uai->parentWidget(), &orvaline);
+  uai->Text1->setText(QStringLiteral("0251234A"));
+  uai->Valider->click();
+  EXPECT_TRUE(ui_.messages.empty()) << ui_.messageTexts().join(u'|').toStdString();
+  EXPECT_EQ(data(0, 3), QStringLiteral("12"));
+  EXPECT_EQ(data(0, 5), QStringLiteral("SAINT VIT"));
+  EXPECT_EQ(data(0, 12), QStringLiteral("MARTIN"));
+  EXPECT_FALSE(standard.coding().done());
+
+  // Records changed while the question was open: the answer ends the coding with a message.
+  setUai(standard, QString());
+  standardList();
+  show<base_eleve_2>();
+  standard.mise_a_jour->click();
+  app::shared().newRecords(2);
+  ui_.messages.clear();
+  uai->Text1->setText(QStringLiteral("0251234A"));
+  uai->Valider->click();
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_TRUE(ui_.messages[0].text.contains(QStringLiteral("les fiches ont changé"))) << ui_.messages[0].text.toStdString();
+  EXPECT_FALSE(standard.coding().done());
+  EXPECT_EQ(data(0, 7), QStringLiteral("SAINT VIT"));
+}
+
+TEST_F(ExportWindowTest, TheFilesGoWhereTheWindowSaysAndTheUserChooses) {
+  orvalinePupils();
+  ExportWindow& w = show<base_eleve_orvaline>();
+  // Under the folder the window was opened in, shown as the user knows it.
+  const QString opened = QDir::currentPath();
+  EXPECT_EQ(w.exportFolder(), QDir(opened).filePath(QStringLiteral("exports BE")));
+  EXPECT_EQ(w.Text3->text(), platform::dosPath(w.exportFolder()));
+  EXPECT_TRUE(w.Text3->isReadOnly());
+  EXPECT_EQ(w.Label6->buddy(), w.Text3);
+  // Another folder, chosen with the button: the dialog starts from the one in use.
+  testsupport::TempDir chosen;
+  const QString other = QString::fromStdString(chosen.path().string());
+  ui_.folderAnswers = {other};
+  w.choix_dossier->click();
+  ASSERT_EQ(ui_.folderDialogs.size(), 1u);
+  EXPECT_EQ(ui_.folderDialogs[0].initialFolder, QDir(opened).filePath(QStringLiteral("exports BE")));
+  EXPECT_EQ(w.exportFolder(), other);
+  EXPECT_EQ(w.Text3->text(), platform::dosPath(other));
+  // Cancelled: unchanged. The program's folder: refused, unchanged.
+  w.choix_dossier->click();
+  EXPECT_EQ(w.exportFolder(), other);
+  ui_.folderAnswers = {platform::programFolder()};
+  w.choix_dossier->click();
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_TRUE(ui_.messages[0].text.contains(QStringLiteral("celui du programme"))) << ui_.messages[0].text.toStdString();
+  EXPECT_EQ(w.exportFolder(), other);
+  // The export writes there.
+  setUai(w, QStringLiteral("0251234A"));
+  w.mise_a_jour->click();
+  w.lancer_export->click();
+  EXPECT_TRUE(QFile::exists(QDir(other).filePath(QStringLiteral("eleves0251234A.xml"))));
+  EXPECT_FALSE(QDir(QDir(opened).filePath(QStringLiteral("exports BE"))).exists());
+}
+
+TEST_F(ExportWindowTest, OpenedInTheProgramsFolderTheFilesGoToDocuments) {
+  testsupport::TempDir documents;
+  platform::setDocumentsFolder(QString::fromStdString(documents.path().string()));
+  QDir::setCurrent(QString::fromStdString(program_.path().string()));
+  ExportWindow& w = show<base_eleve_2>();
+  EXPECT_EQ(w.exportFolder(), QDir(QString::fromStdString(documents.path().string())).filePath(QStringLiteral("exports BE")));
+  platform::setDocumentsFolder({});
+}
+
 TEST_F(ExportWindowTest, AUaiThatCannotNameAFileIsRefusedWhenTyped) {
   standardList();
   ExportWindow& w = show<base_eleve_2>();
@@ -612,22 +704,29 @@ TEST_F(ExportWindowTest, LancerExportationWritesTheFourFilesAndNamesThem) {
   ExportWindow& w = show<base_eleve_orvaline>();
   setUai(w, QStringLiteral("0251234A"));
   w.mise_a_jour->click();
-  // The bar follows the files; each message finds it where the file before left it.
-  std::vector<int> bar;
+  // The bar moves with the records of each file as it is built: every move comes before the
+  // first message, and the last fills it (four files of two records).
+  std::vector<std::pair<int, size_t>> bar;  // value, messages shown by then
   ui_.messages.clear();
-  QObject::connect(w.ProgressBar1, &QProgressBar::valueChanged, [&bar](int v) { bar.push_back(v); });
+  QObject counting;
+  QObject::connect(w.ProgressBar1, &QProgressBar::valueChanged, &counting,
+                   [&](int v) { bar.emplace_back(v, ui_.messages.size()); });
   w.lancer_export->click();
-  EXPECT_THAT(bar, ::testing::IsSupersetOf({1, 2, 3, 4}));
+  ASSERT_FALSE(bar.empty());
+  EXPECT_EQ(bar.back().first, 8);
+  EXPECT_EQ(w.ProgressBar1->maximum(), 8);
+  for (const auto& [value, said] : bar) EXPECT_EQ(said, 0u) << "the bar reached " << value << " after a message";
   EXPECT_FALSE(w.ProgressBar1->isVisible());
   EXPECT_EQ(w.List1->currentRow(), 8);
   EXPECT_TRUE(ui_.inputPrompts.empty());
   const QString folder = QDir::current().filePath(QStringLiteral("exports BE"));
+  EXPECT_EQ(w.exportFolder(), folder);
   const QStringList names = baseeleves::exportFileNames(QStringLiteral("0251234A"));
   for (const QString& name : names) EXPECT_TRUE(QFile::exists(QDir(folder).filePath(name))) << name.toStdString();
-  ASSERT_GE(ui_.messages.size(), 2u);
-  EXPECT_EQ(ui_.messages[ui_.messages.size() - 2].text, QStringLiteral("Procédure d'Exportation des données terminée."));
+  // One message per file, then one closing message that names the files and their folder.
+  ASSERT_EQ(ui_.messages.size(), 5u);
   const QString closing = ui_.messages.back().text;
-  EXPECT_TRUE(closing.contains(QDir::toNativeSeparators(folder))) << closing.toStdString();
+  EXPECT_TRUE(closing.contains(platform::dosPath(folder))) << closing.toStdString();
   for (const QString& name : names) EXPECT_TRUE(closing.contains(u'\n' + name)) << closing.toStdString();
 }
 
@@ -663,6 +762,7 @@ TEST_F(ExportWindowTest, TheExportBehindTheButtonWritesTheCodesTheUserCorrected)
 }
 
 TEST_F(ExportWindowTest, RetourAndTheCloseBoxOnlyHideTheWindow) {
+  app::windows().show<app::extrac>();  // already there: Retour shows it as it was
   orvalinePupils();
   ExportWindow& first = show<base_eleve_orvaline>();
   setUai(first, QStringLiteral("0251234A"));
@@ -670,7 +770,8 @@ TEST_F(ExportWindowTest, RetourAndTheCloseBoxOnlyHideTheWindow) {
   EXPECT_FALSE(first.isVisible());
   ASSERT_NE(app::windows().get<app::extrac>(), nullptr);
   EXPECT_TRUE(app::windows().get<app::extrac>()->isVisible());
-  // Shown again: the same window, its UAI and its table as they were, though DataGrid changed.
+  // Shown again: the same window, its UAI and its table as they were, though a value of the same
+  // records changed.
   app::shared().dataGrid.at(0, 0) = QStringLiteral("CHANGED");
   ExportWindow& again = show<base_eleve_orvaline>();
   EXPECT_EQ(&again, &first);

@@ -10,6 +10,7 @@
 #include "baseeleves/coding.h"
 #include "baseeleves/insee_files.h"
 #include "platform/file_error.h"
+#include "platform/wine_paths.h"
 #include "support/scripted_services.h"
 #include "support/test_paths.h"
 
@@ -78,20 +79,21 @@ TEST(InseeFiles, AMissingFileIsNamedAndNothingIsRead) {
       baseeleves::readInseeFiles(c, p, [&](int, int) { told = true; });
       ADD_FAILURE() << "no error for " << missing.toStdString();
     } catch (const platform::FileError& e) {
-      EXPECT_TRUE(e.message().contains(missing)) << e.message().toStdString();
+      EXPECT_TRUE(e.message().contains(platform::dosPath(missing))) << e.message().toStdString();
     }
     EXPECT_FALSE(told);  // the bar never moved: nothing was read
   }
 }
 
-// Communes of birth typed as schools type them, against the real file. No name stands inside an
-// earlier one, so that each is gathered (HAVRE before LE HAVRE).
+// Communes of birth typed as schools type them, against the real file. A name that stands inside
+// an earlier one is a commune of its own all the same (HAVRE after LE HAVRE, TOUL after
+// TOULOUSE, PAU after SAINT PAUL, CALAIS after SAINT CALAIS, SAINT LO after SAINT LOUIS).
 TEST(RealCommunesFile, KnownCommunesGetTheirCodes) {
   const std::pair<const char*, const char*> cases[] = {
       {"AJACCIO", "02A004"},
       {"BASTIA", "02B033"},
-      {"HAVRE", "076351"},
       {"LE HAVRE", "076351"},
+      {"HAVRE", "076351"},
       {"PARIS", "075056"},
       {"LYON", "069123"},
       {"MARSEILLE", "013055"},
@@ -111,6 +113,13 @@ TEST(RealCommunesFile, KnownCommunesGetTheirCodes) {
       {"MAMOUDZOU", "976011"},       // Mayotte, 97611
       {"TOURLAVILLE", "050602"},     // merged into Cherbourg-en-Cotentin in 2016
       {"ANNECY LE VIEUX", "074011"}, // merged into Annecy in 2017
+      {"TOUL", "054528"},            // after TOULOUSE
+      {"SAINT PAUL", "974015"},      // several communes: La Réunion's is last
+      {"PAU", "064445"},
+      {"SAINT CALAIS", "072269"},
+      {"CALAIS", "062193"},
+      {"SAINT LOUIS", "974014"},
+      {"SAINT LO", "050502"},
       {"Besançon", ""},              // as typed: no code
   };
   auto grid = std::make_unique<app::TextGrid>();
@@ -126,7 +135,7 @@ TEST(RealCommunesFile, KnownCommunesGetTheirCodes) {
   EXPECT_EQ(files.countries.front(), QStringLiteral("99100 France"));
   baseeleves::NomenclatureCoding coding;
   coding.run(baseeleves::standardLayout(), *grid, rows, files.communes, QStringLiteral("0251234A"),
-             QStringLiteral("2026"));
+             QStringLiteral("2026"), 1);
   // SAINT-DENIS, PIN and several others stand for several communes: marked for a check by hand.
   EXPECT_EQ(coding.communeMatchOf(18), baseeleves::CommuneMatch::Shared);
   EXPECT_EQ(coding.communeMatchOf(0), baseeleves::CommuneMatch::Found);  // AJACCIO

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
 
 #include "app/extrac.h"
 #include "app/shared_state.h"
@@ -59,9 +60,12 @@ TEST(BaseElevesScreens, DISABLED_CodedDemoPupilsAndTheInseeLists) {
   qputenv("WINEPREFIX", QByteArray::fromStdString(prefix.root().string()));
   app::resetShared();
   ShootingServices ui(out);
-  testsupport::TempDir work;
+  // Opened from a folder of drive c:, where the export's folder is shown as the teacher knows it.
+  ui.driveList = {{"c:", QString::fromStdString(prefix.drive().string())}};
+  const std::filesystem::path work = prefix.drive() / "ECOLE";
+  std::filesystem::create_directories(work);
   const QString previousFolder = QDir::currentPath();
-  QDir::setCurrent(QString::fromStdString(work.path().string()));
+  QDir::setCurrent(QString::fromStdString(work.string()));
 
   // The demo pupils, loaded by the list editor.
   app::extrac& main = app::windows().show<app::extrac>();
@@ -96,6 +100,13 @@ TEST(BaseElevesScreens, DISABLED_CodedDemoPupilsAndTheInseeLists) {
     if (window.coding().communeCodeOf(r).isEmpty()) grid.at(r, 5) = QStringLiteral("ALENCON");
   window.mise_a_jour->click();
   window.lancer_export->click();
+  // The list loaded again since: the table shows it and says that the coding is to be run again.
+  window.retour->click();
+  main.findChild<QPushButton*>(QStringLiteral("initialiser"))->click();
+  testsupport::enterOrvalinePassword(main);
+  app::windows().hide<app::extrac>();
+  app::windows().show<baseeleves::base_eleve_orvaline>();
+  testsupport::shoot(window, out, QStringLiteral("base_eleve_orvaline-recoder.png"));
   QDir::setCurrent(previousFolder);
   app::windows().unloadAll();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

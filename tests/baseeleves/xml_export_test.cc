@@ -1,6 +1,6 @@
 // The four XML files of the export, byte for byte, for a coded two-record list of each window;
 // the character data; and what the export does when it cannot write.
-#include "baseeleves/xml_export.h"
+#include "baseeleves/export_procedure.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -52,16 +52,18 @@ std::vector<CommuneLine> communes() {
 
 class XmlExportTest : public ::testing::Test {
  protected:
-  XmlExportTest() : grid_(std::make_unique<app::TextGrid>()) {}
+  // The folder is on a drive with a letter, as under Wine: every message names it so.
+  XmlExportTest() : grid_(std::make_unique<app::TextGrid>()) {
+    ui_.driveList = {{"c:", QString::fromStdString(base_.path().string())}};
+  }
 
   void set(int r, std::initializer_list<std::pair<int, const char*>> fields) {
     for (const auto& [f, v] : fields) grid_->at(r, f) = QString::fromUtf8(v);
   }
   baseeleves::ExportResult exportNow(const baseeleves::ExportLayout& layout) {
     steps_.clear();
-    baseeleves::ExportJob job{layout, *grid_, rows_, kUai, QStringLiteral("2026"), coding_,
-                              QString::fromStdString(base_.path().string()), [this](int s) { steps_.push_back(s); }};
-    return baseeleves::exportFiles(job);
+    baseeleves::ExportJob job{layout, *grid_, rows_, kUai, QStringLiteral("2026"), coding_};
+    return baseeleves::exportFiles(job, outFolder(), {[this](int s) { steps_.push_back(s); }, {}});
   }
   QString outFolder() const { return QString::fromStdString((base_.path() / "exports BE").string()); }
   void expectFixtures(const QString& window) {
@@ -71,11 +73,13 @@ class XmlExportTest : public ::testing::Test {
       expectWellFormed(written);
     }
   }
-  static QStringList doneMessages() {
+  // One message per file, then one that names the files and their folder.
+  QStringList doneMessages() const {
     return {QStringLiteral("Exportation liste élèves terminée"), QStringLiteral("Exportation liste Responsables terminée"),
             QStringLiteral("Exportation liste Inscriptions terminée"),
             QStringLiteral("Exportation liste Inscriptions terminée"),
-            QStringLiteral("Procédure d'Exportation des données terminée.")};
+            QStringLiteral("Les quatre fichiers de l'exportation sont dans le dossier « c:\\exports BE » :\n\n%1")
+                .arg(baseeleves::exportFileNames(kUai).join(u'\n'))};
   }
 
   testsupport::TempDir base_;
@@ -94,7 +98,7 @@ TEST_F(XmlExportTest, OrvalineListGivesTheFourFilesByteForByte) {
           {6, "M"}, {8, "1 place Granvelle"}, {9, "25000"}, {10, "BESANCON"}, {12, "CŒUR"}, {13, "Paweł"},
           {32, "ce1"}, {33, "2"}, {38, " "}});
   rows_ = 2;
-  coding_.run(baseeleves::orvalineLayout(), *grid_, rows_, communes(), kUai, QStringLiteral("2026"));
+  coding_.run(baseeleves::orvalineLayout(), *grid_, rows_, communes(), kUai, QStringLiteral("2026"), 1);
   // Besançon is not found: its département is typed, its commune left empty (cancelled).
   ui_.inputAnswers = {QStringLiteral("025"), QString()};
 
@@ -122,7 +126,7 @@ TEST_F(XmlExportTest, StandardListGivesTheFourFilesByteForByte) {
           {16, "1 cours Napoléon"}, {17, "20000"}, {18, "AJACCIO"}, {19, "2"}, {20, "1"}, {22, "GS"}, {23, "1"},
           {25, "02/09/2025"}, {26, "02/09/2025"}, {27, "02/09/2025"}});
   rows_ = 2;
-  coding_.run(baseeleves::standardLayout(), *grid_, rows_, communes(), kUai, QStringLiteral("2026"));
+  coding_.run(baseeleves::standardLayout(), *grid_, rows_, communes(), kUai, QStringLiteral("2026"), 1);
   // Corrections in the table after the coding: a civility set by clicks, a date typed again.
   set(0, {{15, "2"}, {19, "1"}});
   set(1, {{8, "30/01/2019"}});
@@ -185,7 +189,7 @@ TEST_F(XmlExportTest, AFolderThatCannotBeMadeStopsBeforeAnyFile) {
   EXPECT_EQ(ui_.messages[0].text,
             QStringLiteral("Le dossier « %1 » ne peut pas être créé, car un fichier ou un dossier du même nom est déjà "
                            "à cette place. L'exportation est arrêtée. Aucun fichier n'a été écrit.")
-                .arg(outFolder()));
+                .arg(QStringLiteral("c:\\exports BE")));
   EXPECT_EQ(ui_.messages[0].icon, platform::Icon::Critical);
   EXPECT_THAT(steps_, ElementsAre(4));
 }
@@ -209,8 +213,8 @@ TEST_F(XmlExportTest, AFileThatCannotBeWrittenStopsTheWholeSet) {
                                      "un fichier ou un dossier du même nom est déjà à cette place ; ceux d'une exportation "
                                      "précédente sont restés tels quels. L'exportation est arrêtée. Aucun fichier n'a été "
                                      "écrit.")
-                          .arg(outFolder()));
-  EXPECT_THAT(steps_, ElementsAre(4));
+                          .arg(QStringLiteral("c:\\exports BE")));
+  EXPECT_THAT(steps_, ElementsAre(4, 5, 6, 7));  // built, not placed: never the last step
   EXPECT_THAT(QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               ElementsAre(QStringLiteral("responsables0251234A.xml")));
 }

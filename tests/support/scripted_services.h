@@ -1,20 +1,40 @@
 // A stand-in for the desktop services that records every request and answers from queues
 // the test fills beforehand. An unscripted question gets the "cancel" answer, so a test that
-// forgot one sees it in the records rather than hanging on a dialog.
+// forgot one sees it in the records rather than hanging on a dialog. A message or question that
+// names a path as the system holds it, not as the user knows it, fails the test.
 #pragma once
 
+#include <QRegularExpression>
 #include <QString>
+#include <algorithm>
 #include <deque>
 #include <ostream>
 #include <optional>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/services.h"
+#include "platform/wine_paths.h"
 
 // Test failures show texts as text, not as arrays of UTF-16 units.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace testsupport {
+
+// The first path in `text` written as the system holds it rather than as the user knows it
+// (platform::dosPath), or an empty text. A drive letter followed by "/" is never the user's
+// form. An absolute Linux path is not either once the drives have letters (Wine's prefix);
+// without letters the drive lists show mount points, and dosPath gives the path as it is.
+inline QString rawPathIn(const QString& text, const std::vector<platform::Drive>& drives) {
+  static const QRegularExpression slashedLetter(QStringLiteral("(?<![A-Za-z])[A-Za-z]:/"));
+  static const QRegularExpression linuxPath(QStringLiteral("(?:^|[\\s«\"'(\\[])(/[^\\s/»\"')]+/[^\\s»\"')]*)"));
+  if (const QRegularExpressionMatch m = slashedLetter.match(text); m.hasMatch()) return text.mid(m.capturedStart());
+  const bool letters = std::any_of(drives.begin(), drives.end(),
+                                   [](const platform::Drive& d) { return platform::hasDriveLetter(d.name); });
+  if (const QRegularExpressionMatch m = linuxPath.match(text); letters && m.hasMatch()) return m.captured(1);
+  return {};
+}
 
 class ScriptedServices : public platform::Services {
  public:
@@ -39,12 +59,18 @@ class ScriptedServices : public platform::Services {
   std::deque<int> messageAnswers;                   // default: OK for Ok, else Cancel / No
   std::deque<QString> inputAnswers;                 // default: "" (cancelled)
   std::deque<std::optional<QString>> fileAnswers;   // default: std::nullopt (cancelled)
+  std::deque<std::optional<QString>> folderAnswers;  // default: std::nullopt (cancelled)
   std::vector<platform::Drive> driveList;
 
   // The records.
   std::vector<Message> messages;
   std::vector<QString> inputPrompts;
   std::vector<Dialog> dialogs;
+  struct FolderDialog {
+    QString title;
+    QString initialFolder;
+  };
+  std::vector<FolderDialog> folderDialogs;
   std::vector<QString> opened;  // shellOpen paths
   QString clipboard;
   int clipboardClears = 0;
@@ -57,6 +83,8 @@ class ScriptedServices : public platform::Services {
 
   int messageBox(const QString& text, const QString& title, platform::Buttons buttons,
                  platform::Icon icon) override {
+    expectUsersPaths(text);
+    expectUsersPaths(title);
     messages.push_back({text, title, buttons, icon});
     if (!messageAnswers.empty()) {
       const int answer = messageAnswers.front();
@@ -72,7 +100,9 @@ class ScriptedServices : public platform::Services {
     return platform::kOk;
   }
 
-  QString inputBox(const QString& prompt, const QString& /*title*/) override {
+  QString inputBox(const QString& prompt, const QString& title) override {
+    expectUsersPaths(prompt);
+    expectUsersPaths(title);
     inputPrompts.push_back(prompt);
     if (inputAnswers.empty()) return {};
     QString answer = inputAnswers.front();
@@ -87,6 +117,11 @@ class ScriptedServices : public platform::Services {
     return fileAnswer(true, request);
   }
 
+  std::optional<QString> chooseFolder(const QString& title, const QString& initialFolder) override {
+    folderDialogs.push_back({title, initialFolder});
+    return nextPath(folderAnswers);
+  }
+
   void clipboardClear() override {
     ++clipboardClears;
     clipboard.clear();
@@ -97,12 +132,24 @@ class ScriptedServices : public platform::Services {
   std::vector<platform::Drive> drives() override { return driveList; }
 
  private:
+  // Every window test checks that what it is told names paths as the user knows them.
+  void expectUsersPaths(const QString& text) const {
+    const QString raw = rawPathIn(text, driveList);
+    EXPECT_TRUE(raw.isEmpty()) << "a message names a path as the system holds it (" << raw.toStdString()
+                               << "): " << text.toStdString();
+  }
+
   std::optional<QString> fileAnswer(bool saving, const platform::FileDialogRequest& request) {
     dialogs.push_back({saving, request});
-    if (fileAnswers.empty()) return std::nullopt;
-    const bool chosen = fileAnswers.front().has_value();
-    const QString path = chosen ? *fileAnswers.front() : QString();
-    fileAnswers.pop_front();
+    return nextPath(fileAnswers);
+  }
+
+  // The next scripted answer of a dialog, std::nullopt (cancelled) once there is none.
+  static std::optional<QString> nextPath(std::deque<std::optional<QString>>& answers) {
+    if (answers.empty()) return std::nullopt;
+    const bool chosen = answers.front().has_value();
+    const QString path = chosen ? *answers.front() : QString();
+    answers.pop_front();
     if (!chosen) return std::nullopt;
     return path;
   }

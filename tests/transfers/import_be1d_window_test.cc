@@ -184,7 +184,7 @@ TEST_F(ImportWindowTest, ReadsPreviewsAppendsAndHandsTheBaseOver) {
   chooseTarget(orvaline());
   EXPECT_EQ(window().Text3->text(), QStringLiteral("c:\\ORVALINE\\ORVALINE.MDB"));
   QTest::mouseClick(window().lancer_export, Qt::LeftButton);
-  EXPECT_THAT(ui_.messageTexts(), ElementsAre(kAdded + qpath(orvaline()), kDefaults));
+  EXPECT_THAT(ui_.messageTexts(), ElementsAre(kAdded + QStringLiteral("c:\\ORVALINE\\ORVALINE.MDB"), kDefaults));
   EXPECT_FALSE(window().Frame4->isVisible());
   EXPECT_EQ(window().lastWrittenBase(), qpath(orvaline()));
   const std::vector<QStringList> after = readTable(orvaline(), QStringLiteral("enfants"), 38);
@@ -201,7 +201,7 @@ TEST_F(ImportWindowTest, ReadsPreviewsAppendsAndHandsTheBaseOver) {
               ElementsAre(QStringLiteral("Attention l'élève  Éloïse Lefèvre est déjà présent dans votre base, un doublon va être créé"),
                           QStringLiteral("Attention l'élève  Loïc Côté est déjà présent dans votre base, un doublon va être créé"),
                           QStringLiteral("Attention l'élève  Aïcha N'Diaye est déjà présent dans votre base, un doublon va être créé"),
-                          kAdded + qpath(orvaline()), kDefaults));
+                          kAdded + QStringLiteral("c:\\ORVALINE\\ORVALINE.MDB"), kDefaults));
   EXPECT_EQ(readTable(orvaline(), QStringLiteral("enfants"), 38).back()[3], QStringLiteral("156"));
 
   ui_.messages.clear();
@@ -244,7 +244,7 @@ TEST_F(ImportWindowTest, HeaderOnlyShorterReloadAndNoGuardians) {
   ui_.messages.clear();
   chooseTarget(orvaline());
   QTest::mouseClick(window().lancer_export, Qt::LeftButton);
-  EXPECT_THAT(ui_.messageTexts(), ElementsAre(kAdded + qpath(orvaline()), kDefaults));
+  EXPECT_THAT(ui_.messageTexts(), ElementsAre(kAdded + QStringLiteral("c:\\ORVALINE\\ORVALINE.MDB"), kDefaults));
   EXPECT_EQ(readTable(orvaline(), QStringLiteral("enfants"), 3).size(), 150u);
 }
 
@@ -286,6 +286,21 @@ TEST_F(ImportWindowTest, AnExtractLongerThanTheGridIsReadUpToItAndSaysHowMuchWas
   EXPECT_EQ(window().tableau->Rows(), app::kGridRows);
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_THAT(ui_.messages[0].text.toStdString(), HasSubstr("10 ligne(s) ont été laissées de côté"));
+}
+
+// A quote left open joins the lines after it into one pupil: the reader's note says where, in
+// the file the user chose.
+TEST_F(ImportWindowTest, AQuoteLeftOpenInAnExtractIsSaid) {
+  writeCp1252(drive_ / "BE1D" / "guillemet.csv",
+              {QStringLiteral("Nom;Prénom"), QStringLiteral("\"Lefèvre;Éloïse"), QStringLiteral("Côté;Loïc"),
+               QStringLiteral("\"N'Diaye\";Aïcha")});
+  window();
+  choose(drive_ / "BE1D" / "guillemet.csv", window().Command1);
+  ui_.messages.clear();
+  QTest::mouseClick(window().chargement, Qt::LeftButton);
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_THAT(ui_.messages[0].text.toStdString(), HasSubstr("c:\\BE1D\\guillemet.csv"));
+  EXPECT_THAT(ui_.messages[0].text.toStdString(), HasSubstr("guillemet non fermé ouvert ligne 2"));
 }
 
 TEST_F(ImportWindowTest, AnAppendThatCannotBeMadeSaysSoAndAddsNothing) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "jet/util/error.h"
+#include "support/scripted_services.h"
 #include "transfers/fixtures.h"
 
 namespace transfers {
@@ -52,8 +53,11 @@ TEST(TableCopy, AKeyTheTargetHoldsStopsTheCopyAndAddsNothing) {
   }
 }
 
+// Each base is named as the user knows it, by its drive letter under Wine.
 TEST(TableCopy, TargetsThatCannotTakeTheListAreNamedAndLeftAlone) {
   testsupport::TempDir tmp;
+  testsupport::ScriptedServices ui;
+  ui.driveList = {{"c:", qpath(tmp.path())}};
   const fs::path text = tmp.path() / "notes.mdb";
   writeCp1252(text, {QStringLiteral("pas une base")});
   const fs::path lisebel = tmp.path() / "lisebel.mdb";
@@ -63,13 +67,13 @@ TEST(TableCopy, TargetsThatCannotTakeTheListAreNamedAndLeftAlone) {
   few.columns.resize(20);
   makeBase(narrow, {few});
   const std::pair<fs::path, std::string> cases[] = {
-      {tmp.path() / "absent.mdb", "Le fichier " + (tmp.path() / "absent.mdb").string() +
-                                      " n'est pas une base que Quillon peut compléter, car le fichier est introuvable"},
-      {text, "Le fichier " + text.string() +
-                 " n'est pas une base que Quillon peut compléter, car le fichier n'est pas une base Access"},
-      {lisebel, "La base " + lisebel.string() + " n'a pas de table enfants : rien n'a été copié."},
-      {narrow, "La table enfants de la base " + narrow.string() + " n'a que 20 champs, la liste en compte 39 : rien "
-                                                                  "n'a été copié."},
+      {tmp.path() / "absent.mdb",
+       "Le fichier c:\\absent.mdb n'est pas une base que Quillon peut compléter, car le fichier est introuvable"},
+      {text, "Le fichier c:\\notes.mdb n'est pas une base que Quillon peut compléter, car le fichier n'est pas une "
+             "base Access"},
+      {lisebel, "La base c:\\lisebel.mdb n'a pas de table enfants : rien n'a été copié."},
+      {narrow, "La table enfants de la base c:\\etroite.mdb n'a que 20 champs, la liste en compte 39 : rien n'a été "
+               "copié."},
   };
   app::TextGrid grid;
   fillGrid(grid, {QStringList(39, QStringLiteral("1"))});

@@ -41,10 +41,11 @@ inline const std::vector<WindowCase>& windowCases() {
   // The twin Base élèves windows: the table and the INSEE lists beside it, then underneath the
   // edit box, the buttons and the steps.
   // Each INSEE list comes after the filter box above it.
+  // The export folder's box and its button come after the edit box, beside the UAI.
   const std::vector<const char*> kExportOrder = {"tableau",     "filtre_communes", "List3",         "filtre_pays",
-                                                 "List2",       "Text2",           "mise_a_jour",   "voir_insee",
-                                                 "nomenclatures", "lancer_export", "retour",        "List1",
-                                                 "Dir1"};
+                                                 "List2",       "Text2",           "Text3",         "choix_dossier",
+                                                 "mise_a_jour", "voir_insee",      "nomenclatures", "lancer_export",
+                                                 "retour",      "List1",           "Dir1"};
   static const std::vector<WindowCase> cases = {
       {"extrac",
        opener<app::extrac>(),

@@ -129,6 +129,14 @@ TEST_F(ChercheBaseTest, ControlsCarryTheirCaptions) {
   EXPECT_FALSE(browser().windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 }
 
+// The caption names the base as the user knows it, as its path box does: by its drive letter.
+TEST_F(ChercheBaseTest, TheCaptionNamesTheBaseAsTheUserKnowsIt) {
+  ui_.driveList = {{"c:", q(tmp_.path())}};
+  chooseBase(tmp_.copy(testsupport::corpusFile("jet4/testV2000.mdb")));
+  EXPECT_EQ(browser().windowTitle(), QStringLiteral("c:\\testV2000.mdb"));
+  EXPECT_EQ(child<QLineEdit>("Text1")->text(), browser().windowTitle());
+}
+
 TEST_F(ChercheBaseTest, ListsTablesWithSystemTablesOnlyWhenTicked) {
   for (const char* name : {"jet3/testV1997.mdb", "jet4/testV2000.mdb", "jet3/indexTestV1997.mdb"}) {
     SCOPED_TRACE(name);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -107,6 +108,22 @@ TEST_F(KeyboardTest, TheSpaceBarTicksThePupilTheKeysReached) {
   EXPECT_EQ(list->item(1)->checkState(), Qt::Checked);
   QTest::keyClick(list, Qt::Key_Space);
   EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked);
+}
+
+// A value from a base in the input box's prompt, whose label has the text box as buddy: "&" is
+// shown as typed, not taken for an Alt letter.
+TEST(InputBoxPrompt, ShowsAnAmpersandAsTyped) {
+  const QString prompt = QStringLiteral("209   DUPONT & FILS    autoriteParentale");
+  QInputDialog dialog;
+  platform::prepareInputDialog(dialog, prompt, QStringLiteral("Saisie des données manquantes"));
+  dialog.show();
+  QLabel* label = nullptr;
+  for (QLabel* l : dialog.findChildren<QLabel*>())
+    if (l->buddy()) label = l;
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(platform::shownCaption(label->text()), prompt);
+  EXPECT_TRUE(platform::mnemonicOf(label->text()).isNull());
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Saisie des données manquantes"));
 }
 
 TEST(MessageBoxKeys, EscapeAnswersNoOrCancelAndEnterTheDefault) {

@@ -14,11 +14,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/accessibility.h"
+#include "platform/drive_lists.h"
+#include "platform/keyboard.h"
 #include "support/window_fixture.h"
 #include "windows/all_windows.h"
 
@@ -79,6 +82,57 @@ TEST_F(ScreenReaderTest, AnOptionsAccessibilityActionDoesWhatItsClickDoes) {
   auto* et = main.findChild<QRadioButton*>(QStringLiteral("ET"));
   QAccessible::queryAccessibleInterface(et)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
   EXPECT_FALSE(main.findChild<QLineEdit*>(QStringLiteral("critere2"))->isHidden());
+}
+
+// An option or a check box tells its Alt letter as Qt's own buttons do ("Alt+E"), for the
+// actions that click it: in the list editor (ET, OU, the two file formats), the text-list
+// window (the three separators) and the per-pupil window (its seven modes and formats).
+TEST_F(ScreenReaderTest, OptionsAndCheckBoxesTellTheirAltLetter) {
+  QPushButton stock(QStringLiteral("&Essai"));
+  const QStringList stockBinding = QAccessible::queryAccessibleInterface(&stock)->actionInterface()->keyBindingsForAction(
+      QAccessibleActionInterface::pressAction());
+  ASSERT_EQ(stockBinding, QStringList{QStringLiteral("Alt+E")});
+  const std::pair<std::function<app::Window&()>, std::vector<const char*>> windows[] = {
+      {testsupport::opener<app::extrac>(), {"ET", "OU", "ext_csv", "ext_rtf"}},
+      {testsupport::opener<sources::Fichier_texte>(), {"Option1", "Option2", "Option3"}},
+      {testsupport::opener<pupils::fichier_dossier>(),
+       {"Option1", "Option2", "Option3", "Option4", "Option5", "Option6", "Option7"}},
+  };
+  for (const auto& [show, names] : windows) {
+    app::Window& window = show();
+    for (const char* name : names) {
+      SCOPED_TRACE(name);
+      auto* button = window.findChild<QAbstractButton*>(QString::fromLatin1(name));
+      ASSERT_NE(button, nullptr);
+      const QChar letter = platform::mnemonicOf(button->text());
+      ASSERT_FALSE(letter.isNull());
+      QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(button)->actionInterface();
+      ASSERT_NE(actions, nullptr);
+      for (const QString& action : {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()})
+        EXPECT_EQ(actions->keyBindingsForAction(action), QStringList{QStringLiteral("Alt+") + letter});
+    }
+    app::windows().unloadAll();
+  }
+}
+
+// A drive list is named after what it chooses the drive of, not by the drive it shows, and no
+// two of a window share a name.
+TEST_F(ScreenReaderTest, EachDriveListIsNamedByItsLabel) {
+  forEachWindow([](const WindowCase&, app::Window& window) {
+    QSet<QString> names;
+    for (platform::DriveList* drive : window.findChildren<platform::DriveList*>()) {
+      const QString name = platform::accessibleName(drive);
+      EXPECT_TRUE(name.startsWith(QStringLiteral("Lecteur ")) && name.size() > 10)
+          << drive->objectName().toStdString() << ": " << name.toStdString();
+      EXPECT_FALSE(names.contains(name)) << name.toStdString();
+      names.insert(name);
+    }
+  });
+  // The per-pupil window's label "Destination" is the drive list's, the first of the two.
+  auto& w = app::windows().show<pupils::fichier_dossier>();
+  EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label3"))->buddy(), w.findChild<QWidget*>(QStringLiteral("Drive1")));
+  EXPECT_EQ(platform::accessibleName(w.findChild<QWidget*>(QStringLiteral("Drive1"))),
+            QStringLiteral("Lecteur de destination"));
 }
 
 TEST_F(ScreenReaderTest, AFullPupilListReachesTheReaderAsOneChange) {
