@@ -8,7 +8,7 @@ namespace ModNomBase {
 
 platform::FileDialogRequest baseDialogRequest(bool forSaving) {
   platform::FileDialogRequest r;
-  r.filter = QStringLiteral("Bases Access|*.mdb|Tous les fichiers|*.*");
+  r.filter = QStringLiteral("Bases Access|*.mdb;*.accdb|Tous les fichiers|*.*");
   r.defaultExtension = QStringLiteral(".mdb");
   // Among the user's own files: the program's template bases are copied from, never written.
   r.initialFolder = platform::workFolder();

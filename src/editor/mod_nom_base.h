@@ -1,4 +1,5 @@
-// ModNomBase: the file dialog for choosing a .mdb file, to open one (the base browser) or to
+// ModNomBase: the file dialog for choosing an Access base (.mdb, or .accdb of Access 2007 and
+// later, which Quillon only reads), to open one (the base browser) or to
 // name one to write into (the copy to another Orvaline base).
 #pragma once
 
@@ -8,7 +9,7 @@
 
 namespace ModNomBase {
 
-// "Bases Access|*.mdb|Tous les fichiers|*.*", ".mdb", the work folder, and the flags
+// "Bases Access|*.mdb;*.accdb|Tous les fichiers|*.*", ".mdb", the work folder, and the flags
 // 4100 (open: hide read-only, file must exist) or 2054 (save: ask before overwriting, hide
 // read-only, folder must exist).
 platform::FileDialogRequest baseDialogRequest(bool forSaving);

@@ -83,6 +83,9 @@ class Database {
   // A statement (SELECT …), or with dbOpenTable a table name for appending.
   virtual std::unique_ptr<Recordset> openRecordset(const QString& source, int type = dbOpenDynaset) = 0;
   virtual std::vector<TableDefInfo> tableDefs() = 0;
+  // 3027 when the base is one Quillon reads but never writes into (Access 2007 and later,
+  // .accdb): the windows that write call it first, before anything else.
+  virtual void requireWritable() = 0;
   virtual QString name() const = 0;
   virtual void close() = 0;
 };

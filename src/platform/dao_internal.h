@@ -50,6 +50,7 @@ class JetBase : public Database {
   JetBase(std::unique_ptr<jet::Database> engine, QString name);
   std::unique_ptr<Recordset> openRecordset(const QString& source, int type) override;
   std::vector<TableDefInfo> tableDefs() override;
+  void requireWritable() override;
   QString name() const override { return name_; }
   void close() override;
 

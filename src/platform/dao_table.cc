@@ -85,9 +85,18 @@ class TableRecordset : public RowsRecordset {
 
 std::unique_ptr<Recordset> openTableRecordset(JetBase& base, const std::string& table) {
   jet::Database& db = base.engine();
+  // Table-type record sets are for appending: an Access 2007+ base is refused before anything.
+  base.requireWritable();
   auto def = db.table(table);
   auto rows = db.readAll(*def);
   return std::make_unique<TableRecordset>(base, std::move(def), std::move(rows));
+}
+
+void JetBase::requireWritable() {
+  if (engine().aceVersion() != 0)
+    throw jet::Error(jet::kReadOnlyBase, "La base « " + name_.toStdString() +
+                                             " » est une base Access 2007 ou plus récente (ACCDB) : Quillon écrit "
+                                             "seulement dans les bases Access 97 et 2000–2003.");
 }
 
 }  // namespace dao::internal

@@ -37,6 +37,8 @@ const Reason kReasons[] = {
     {jet::kTypeMismatch, "une valeur ne convient pas au type de son champ"},
     {jet::kFileExists, "le fichier existe déjà"},
     {jet::kNotSupported, "la base demande une opération que Quillon ne sait pas faire sans risque"},
+    {jet::kReadOnlyBase, "c'est une base Access 2007 ou plus récente (ACCDB), et Quillon écrit seulement dans les bases "
+                         "Access 97 et 2000–2003"},
     {jet::kDiskIo, "le disque a refusé la lecture ou l'écriture"},
 };
 
@@ -105,7 +107,7 @@ bool concernsTheFile(const jet::Error& e) {
   switch (e.number()) {
     case jet::kFileNotFound: case jet::kNotValidPassword: case jet::kFileInUse: case jet::kCorrupt:
     case jet::kCannotOpen: case jet::kPathNotFound: case jet::kInvalidFileName: case jet::kNotDatabase:
-    case jet::kFileExists: case jet::kDiskIo:
+    case jet::kFileExists: case jet::kDiskIo: case jet::kReadOnlyBase:
       return true;
     default:
       return false;

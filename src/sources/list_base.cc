@@ -59,6 +59,7 @@ WriteOutcome appendList(const QString& path, const QString& shown, bool newBase)
   std::unique_ptr<dao::Recordset> rs;
   try {
     db = dao::Database::open(path);
+    db->requireWritable();
     rs = db->openRecordset(table, dao::dbOpenTable);
     int lastWritten = last;
     if (rs->fieldCount() <= last) {

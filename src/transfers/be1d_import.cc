@@ -195,6 +195,7 @@ AppendOutcome appendImport(const QString& path, const QString& table, app::TextG
   int r = 0;
   try {
     db = dao::Database::open(platform::resolveDosPath(path));
+    db->requireWritable();
     rs = db->openRecordset(table, dao::dbOpenTable);
     for (r = 1; r < rows; ++r) {
       converted.at(r, kNumberField) = QString::number(highest + r);

@@ -55,6 +55,7 @@ LisebelCopy copyMarkedRecords(const QString& target, const app::TextGrid& record
   std::unique_ptr<dao::Recordset> rs;
   try {
     db = dao::Database::open(platform::resolveDosPath(target));
+    db->requireWritable();
     rs = db->openRecordset(QStringLiteral("lisebel"), dao::dbOpenTable);
     // An empty catalogue numbers from 1; a number missing or unreadable cannot clash with a
     // new one and is passed over.

@@ -44,6 +44,7 @@ TableCopyOutcome copyListToEnfants(const QString& target, const app::TextGrid& r
   try {
     try {
       db = dao::Database::open(platform::resolveDosPath(target));
+      db->requireWritable();
     } catch (const jet::Error& e) {
       out.errorNumber = e.number();
       out.message = QStringLiteral("Le fichier %1 n'est pas une base que Quillon peut compléter, car %2 : "

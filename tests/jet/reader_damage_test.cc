@@ -16,16 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const fs::path& p, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
 // Opens and reads every row of every table; returns 0 when all went well, else the error.
 int readEverything(const std::string& name, std::vector<uint8_t> bytes, std::string* message = nullptr) {
   try {
@@ -53,23 +43,24 @@ int openError(const std::string& path) {
 TEST(ReaderDamage, FilesThatAreNotBases) {
   testsupport::TempDir tmp;
   const fs::path dir = tmp.path();
-  writeFile(dir / "empty.mdb", {});
+  testsupport::writeFileBytes(dir / "empty.mdb", {});
   std::vector<uint8_t> random(8192);
   std::mt19937 rng(7);
   for (auto& b : random) b = uint8_t(rng());
-  writeFile(dir / "random.mdb", random);
-  // An Access 2007 file: same header shape, engine name and version byte 2 or more.
-  auto accdb = readFile(testsupport::corpusFile("jet4/testV2000.mdb"));
-  accdb.resize(4096 * 4);
-  std::memcpy(&accdb[4], "Standard ACE DB", 15);
-  accdb[0x14] = 2;
-  writeFile(dir / "new.accdb", accdb);
-  auto jet4Version2 = readFile(testsupport::corpusFile("jet4/testV2000.mdb"));
+  testsupport::writeFileBytes(dir / "random.mdb", random);
+  // The engine name and the version byte must agree: Jet 0 or 1, ACE 2 to 6.
+  auto aceFuture = testsupport::fileByteVector(testsupport::corpusFile("accdb/testV2007.accdb"));
+  aceFuture[0x14] = 7;
+  testsupport::writeFileBytes(dir / "future.accdb", aceFuture);
+  auto aceAsJet4 = testsupport::fileByteVector(testsupport::corpusFile("accdb/testV2007.accdb"));
+  aceAsJet4[0x14] = 1;
+  testsupport::writeFileBytes(dir / "ace1.accdb", aceAsJet4);
+  auto jet4Version2 = testsupport::fileByteVector(testsupport::corpusFile("jet4/testV2000.mdb"));
   jet4Version2[0x14] = 3;
-  writeFile(dir / "v3.mdb", jet4Version2);
-  auto oddSize = readFile(testsupport::corpusFile("jet3/testV1997.mdb"));
+  testsupport::writeFileBytes(dir / "v3.mdb", jet4Version2);
+  auto oddSize = testsupport::fileByteVector(testsupport::corpusFile("jet3/testV1997.mdb"));
   oddSize.resize(oddSize.size() - 100);
-  writeFile(dir / "cut.mdb", oddSize);
+  testsupport::writeFileBytes(dir / "cut.mdb", oddSize);
   fs::create_directory(dir / "folder.mdb");
 
   const struct {
@@ -82,7 +73,8 @@ TEST(ReaderDamage, FilesThatAreNotBases) {
       {(dir / "missing.mdb").string(), jet::kFileNotFound},
       {(dir / "empty.mdb").string(), jet::kNotDatabase},
       {(dir / "random.mdb").string(), jet::kNotDatabase},
-      {(dir / "new.accdb").string(), jet::kNotDatabase},
+      {(dir / "future.accdb").string(), jet::kNotDatabase},
+      {(dir / "ace1.accdb").string(), jet::kNotDatabase},
       {(dir / "v3.mdb").string(), jet::kNotDatabase},
       {(dir / "cut.mdb").string(), jet::kCorrupt},
   };
@@ -91,10 +83,10 @@ TEST(ReaderDamage, FilesThatAreNotBases) {
     EXPECT_EQ(openError(c.path), c.error);
   }
   try {
-    jet::Database::open((dir / "new.accdb").string());
+    jet::Database::open((dir / "future.accdb").string());
   } catch (const jet::Error& e) {
-    EXPECT_NE(std::string(e.what()).find("new.accdb"), std::string::npos);
-    EXPECT_NE(std::string(e.what()).find("ACCDB"), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("future.accdb"), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("version 7"), std::string::npos) << e.what();
   }
 }
 
@@ -102,7 +94,7 @@ TEST(ReaderDamage, FilesThatAreNotBases) {
 TEST(ReaderDamage, PasswordAndEncryptionAreReported) {
   for (const char* file : {"jet3/testV1997.mdb", "jet4/testV2000.mdb"}) {
     SCOPED_TRACE(file);
-    const auto original = readFile(testsupport::corpusFile(file));
+    const auto original = testsupport::fileByteVector(testsupport::corpusFile(file));
     auto withPassword = original;
     withPassword[0x42] ^= 0x41;  // flips the first password byte under the mask
     EXPECT_EQ(readEverything("pw.mdb", withPassword), jet::kNotValidPassword);
@@ -117,8 +109,10 @@ TEST(ReaderDamage, PasswordAndEncryptionAreReported) {
 
 // Hand-made damage at the places the reader trusts: each gives 3049 naming base and page.
 TEST(ReaderDamage, TargetedDamageNamesBaseAndPage) {
-  const auto jet4 = readFile(testsupport::corpusFile("jet4/testV2000.mdb"));
-  const auto jet3 = readFile(testsupport::corpusFile("jet3/testV1997.mdb"));
+  const auto jet4 = testsupport::fileByteVector(testsupport::corpusFile("jet4/testV2000.mdb"));
+  const auto jet3 = testsupport::fileByteVector(testsupport::corpusFile("jet3/testV1997.mdb"));
+  const auto ace = testsupport::fileByteVector(testsupport::corpusFile("accdb/complexDataTestV2007.accdb"));
+  const auto extDate = testsupport::fileByteVector(testsupport::corpusFile("accdb/extDateTestV2019.accdb"));
   struct Case {
     const char* what;
     const std::vector<uint8_t>* base;
@@ -135,6 +129,10 @@ TEST(ReaderDamage, TargetedDamageNamesBaseAndPage) {
       {"catalog column count lies (Jet 3)", &jet3, 2048,
        [](auto& b, uint32_t ps) { b[2 * ps + 25] = 0xFF; }},
       {"file cut to its first pages", &jet4, 4096, [](auto& b, uint32_t ps) { b.resize(4 * ps); }},
+      {"ACE catalog column count lies", &ace, 4096,
+       [](auto& b, uint32_t ps) { b[2 * ps + 45] = 0xFF; b[2 * ps + 46] = 0x7F; }},
+      // An extended date of extDateTestV2019 (on its data page 92) given a letter among its digits.
+      {"ACE extended date not digits", &extDate, 4096, [](auto& b, uint32_t) { b[376964 + 3] = 'x'; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -150,9 +148,10 @@ TEST(ReaderDamage, TargetedDamageNamesBaseAndPage) {
 // Broad damage: each page zeroed in turn, pages cut off the end, random bytes flipped. Any
 // outcome but a crash, a hang or an error other than 3049 fails.
 TEST(ReaderDamage, ZeroedTruncatedAndFlippedCopies) {
-  for (const char* file : {"jet3/overflowTestV1997.mdb", "jet4/overflowTestV2000.mdb", "jet4/testIndexPropertiesV2003.mdb"}) {
+  for (const char* file : {"jet3/overflowTestV1997.mdb", "jet4/overflowTestV2000.mdb", "jet4/testIndexPropertiesV2003.mdb",
+                           "accdb/complexDataTestV2007.accdb", "accdb/calcFieldTestV2010.accdb"}) {
     SCOPED_TRACE(file);
-    const auto original = readFile(testsupport::corpusFile(file));
+    const auto original = testsupport::fileByteVector(testsupport::corpusFile(file));
     const uint32_t ps = original[0x14] == 0 ? 2048 : 4096;
     const uint32_t pages = uint32_t(original.size() / ps);
     for (uint32_t n = 1; n < pages; ++n) {

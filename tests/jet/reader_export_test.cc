@@ -13,7 +13,13 @@
 //  - A row moved to another page (overflow) keeps its place in the engine's order; mdb-export
 //    lists it where its bytes were moved to, so for tables holding moved rows only the rows,
 //    not their order, are compared (overflowTestV2000 Table1 shows row 3 and row 5 at the end
-//    in mdb-export, in insertion order here).
+//    in mdb-export, in insertion order here; extDateTestV2019 Table1 rows 7 and 8 likewise).
+// Access 2007+ (.accdb) columns mdb-export does not read, checked by the tests further down:
+//  - complex columns (multi-value, attachments): mdb-export prints the internal key, we the
+//    values; a version-history column is not a column of ours (the memo holds the text).
+//  - calculated columns: mdb-export reads the stored result's 20-byte wrapper as the value
+//    (dates of 1899-12-30, numbers 0, text of wrong characters).
+//  - extended dates (Access 2019): mdb-export prints nothing ("unsupported data type 20").
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -125,12 +131,6 @@ bool sameCell(const std::string& theirs, const std::string& ours) {
   return false;
 }
 
-std::string joined(const std::vector<std::string>& row) {
-  std::string s;
-  for (const auto& f : row) s += f + "|";
-  return s;
-}
-
 struct Case {
   std::string file;  // relative to corpus/
   std::string table;
@@ -153,7 +153,41 @@ std::vector<Case> allTables() {
   return cases;
 }
 
-const std::set<std::string> kMovedRowTables = {"jet4/overflowTestV2000.mdb/Table1"};
+const std::set<std::string> kMovedRowTables = {"jet4/overflowTestV2000.mdb/Table1",
+                                               "accdb/extDateTestV2019.accdb/Table1"};
+
+// The columns of a table, as `quillon-mdb schema` lists them, that mdb-export cannot read
+// (see the top of this file), and those that are not columns of ours at all.
+struct Unreadable {
+  std::set<std::string> skipped, absent;
+};
+
+Unreadable unreadableColumns(const std::string& path, const std::string& table) {
+  Unreadable u;
+  auto r = testsupport::run(testsupport::shellQuote(testsupport::quillonMdb().string()) + " schema " +
+                            testsupport::shellQuote(path));
+  bool inTable = false;
+  size_t pos = 0;
+  while (pos < r.out.size()) {
+    size_t nl = r.out.find('\n', pos);
+    if (nl == std::string::npos) nl = r.out.size();
+    const std::string line = r.out.substr(pos, nl - pos);
+    pos = nl + 1;
+    if (line.rfind("table ", 0) == 0) inTable = line.rfind("table " + table + " flags=", 0) == 0;
+    if (!inTable || line.rfind("  column ", 0) != 0) continue;
+    const size_t size = line.find(" size=");
+    if (size == std::string::npos) {  // a version-history column
+      u.absent.insert(line.substr(9, line.find(" Complex versionhistory") - 9));
+      continue;
+    }
+    const std::string nameAndType = line.substr(9, size - 9);
+    const std::string name = nameAndType.substr(0, nameAndType.rfind(' '));
+    const std::string type = nameAndType.substr(nameAndType.rfind(' ') + 1);
+    if (type == "Complex" || type == "DateTimeExtended" || line.find(" calculated") != std::string::npos)
+      u.skipped.insert(name);
+  }
+  return u;
+}
 
 TEST(ReaderExport, EveryCorpusTableMatchesMdbExport) {
   const auto cases = allTables();
@@ -171,15 +205,28 @@ TEST(ReaderExport, EveryCorpusTableMatchesMdbExport) {
     Table a = parseCsv(theirs.out), b = parseCsv(ours.out);
     ASSERT_EQ(a.size(), b.size());
     if (a.empty()) continue;
+    const Unreadable u = unreadableColumns(path, c.table);
+    // mdb-export's columns less those that are not columns of ours; the cells of the columns
+    // it cannot read are blanked on both sides.
+    const std::vector<std::string> header = a[0];
+    std::vector<size_t> keep;
+    for (size_t j = 0; j < header.size(); ++j)
+      if (!u.absent.count(header[j])) keep.push_back(j);
+    for (size_t i = 0; i < a.size(); ++i) {
+      std::vector<std::string> kept;
+      for (size_t j : keep)
+        if (j < a[i].size()) kept.push_back(i > 0 && u.skipped.count(header[j]) ? "" : a[i][j]);
+      a[i] = kept;
+    }
+    for (size_t i = 1; i < b.size(); ++i)
+      for (size_t j = 0; j < b[i].size() && j < b[0].size(); ++j)
+        if (u.skipped.count(b[0][j])) b[i][j].clear();
     EXPECT_EQ(a[0], b[0]);
     if (kMovedRowTables.count(c.file + "/" + c.table)) {
-      std::vector<std::string> sa, sb;
-      for (const auto& r : a) sa.push_back(joined(r));
-      for (const auto& r : b) sb.push_back(joined(r));
-      std::sort(sa.begin(), sa.end());
-      std::sort(sb.begin(), sb.end());
-      EXPECT_EQ(sa, sb);
-      continue;
+      // Both sorted (their rows begin with the same key, or are the same text), then compared
+      // cell by cell.
+      std::sort(a.begin() + 1, a.end());
+      std::sort(b.begin() + 1, b.end());
     }
     int failures = 0;
     for (size_t i = 1; i < a.size() && failures < 5; ++i) {

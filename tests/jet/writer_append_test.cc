@@ -60,6 +60,10 @@ Value sampleValue(const ColumnDef& c, int k, Version v) {
       d.mantissa = static_cast<unsigned>(k * 3);
       return d;
     }
+    case ColumnType::Complex:
+    case ColumnType::BigInt:
+    case ColumnType::ExtDateTime:
+      break;  // Access 2007+ types: no base the engine writes holds them
   }
   return {};
 }

@@ -82,7 +82,7 @@ TEST_P(RowRoundTrip, EveryRowOfEveryTableComesBackEqual) {
   RecordProperty("long_values", static_cast<int>(longOnes));
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, RowRoundTrip, ::testing::ValuesIn(testsupport::corpusFiles()),
+INSTANTIATE_TEST_SUITE_P(Corpus, RowRoundTrip, ::testing::ValuesIn(testsupport::jetCorpusFiles()),
                          [](const auto& param) {
                            std::string n = param.param.stem().string();
                            for (char& c : n)

@@ -127,6 +127,18 @@ TEST_F(ListBaseTest, CompletingAppendsAndSkipsValuesAFieldCannotTake) {
   EXPECT_EQ(mdbRows(base), want);
 }
 
+TEST_F(ListBaseTest, AnAccess2007BaseIsNotCompleted) {
+  const fs::path base = tmp_.copy(testsupport::corpusFile("accdb/testV2007.accdb"));
+  const std::string before = testsupport::fileBytes(base);
+  setList({{"Dupont", "CM1"}});
+  app::shared().activeBase.tableName = "Table1";
+  const sources::WriteOutcome out = sources::writeListRecords(q(base));
+  EXPECT_FALSE(out.complete);
+  EXPECT_THAT(out.message.toStdString(), HasSubstr("c'est une base Access 2007 ou plus récente (ACCDB), et Quillon écrit seulement dans les bases Access 97 et 2000–2003 (erreur 3027)"));
+  EXPECT_EQ(testsupport::fileBytes(base), before);
+  EXPECT_THAT(entries(tmp_.path()), ElementsAre(q(base.filename())));
+}
+
 TEST_F(ListBaseTest, AStoppedWriteLeavesTheBaseAsItWas) {
   const struct {
     const char* what;

@@ -16,15 +16,31 @@ fs::path dataDir() { return fs::path(QUILLON_SOURCE_DIR) / "tests" / "data"; }
 
 std::vector<fs::path> corpusFiles() {
   std::vector<fs::path> files;
-  for (const char* sub : {"corpus/jet3", "corpus/jet4"}) {
+  for (const char* sub : {"corpus/jet3", "corpus/jet4", "corpus/accdb"}) {
     const fs::path dir = dataDir() / sub;
     std::size_t before = files.size();
     for (const auto& e : fs::directory_iterator(dir))
-      if (e.path().extension() == ".mdb") files.push_back(e.path());
-    if (files.size() == before) throw std::runtime_error("no .mdb base in " + dir.string());
+      if (e.path().extension() == ".mdb" || e.path().extension() == ".accdb") files.push_back(e.path());
+    if (files.size() == before) throw std::runtime_error("no base in " + dir.string());
   }
   std::sort(files.begin(), files.end());
   return files;
+}
+
+std::vector<fs::path> jetCorpusFiles() {
+  std::vector<fs::path> files = corpusFiles();
+  std::erase_if(files, [](const fs::path& f) { return f.extension() != ".mdb"; });
+  return files;
+}
+
+std::vector<uint8_t> fileByteVector(const fs::path& file) {
+  const std::string bytes = fileBytes(file);
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+void writeFileBytes(const fs::path& file, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 fs::path corpusFile(const std::string& name) { return dataDir() / "corpus" / name; }

@@ -1,6 +1,7 @@
 // Paths and small helpers shared by every test executable.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,9 +10,12 @@ namespace testsupport {
 
 // tests/data in the source tree: the Access-made bases and the golden index keys.
 std::filesystem::path dataDir();
-// Every .mdb of corpus/jet3 and corpus/jet4, sorted; throws when the folders are missing or empty,
+// Every .mdb of corpus/jet3 and corpus/jet4 and every .accdb of corpus/accdb, sorted; throws when
+// the folders are missing or empty,
 // so that a test over the corpus cannot pass by looking at nothing.
 std::vector<std::filesystem::path> corpusFiles();
+// The Jet 3 and Jet 4 ones alone: the bases the engine also writes into.
+std::vector<std::filesystem::path> jetCorpusFiles();
 std::filesystem::path corpusFile(const std::string& name);  // "jet3/testV1997.mdb"
 // Folder of the built executables (quillon-mdb, quillon).
 std::filesystem::path binDir();
@@ -47,6 +51,9 @@ std::string shellQuote(const std::string& arg);
 std::filesystem::path quillonMdb();
 // A file's bytes.
 std::string fileBytes(const std::filesystem::path& file);
+// The same as a byte vector (a base to open in memory or to damage), and a file written whole.
+std::vector<uint8_t> fileByteVector(const std::filesystem::path& file);
+void writeFileBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);
 // The lines of a program's output (the last one counted without its line end).
 std::size_t lineCount(const std::string& text);
 // The exit status in what std::system returns; -1 for a command that did not exit.

@@ -408,6 +408,21 @@ TEST(Be1dAppend, TargetsThatCannotBeWritten) {
             QStringLiteral("Veuillez sélectionner la base à compléter. "));
 }
 
+// An Access 2007+ base is read, never written: refused before anything, no pupil blamed.
+TEST(Be1dAppend, AnAccess2007BaseIsRefusedAndLeftAsItWas) {
+  testsupport::TempDir tmp;
+  const fs::path base = tmp.copy(testsupport::corpusFile("accdb/testV2007.accdb"));
+  const std::string before = testsupport::fileBytes(base);
+  Converted conv = convert({kHeader, pupilLine("Martin", "Léa")});
+  const AppendOutcome out = appendImport(qpath(base), QStringLiteral("Table1"), conv.grid, conv.rows, 0);
+  EXPECT_FALSE(out.done);
+  EXPECT_EQ(out.errorNumber, jet::kReadOnlyBase);
+  EXPECT_EQ(out.message.toStdString(), "Aucun élève n'a été ajouté à la base " + base.string() +
+                                           " car c'est une base Access 2007 ou plus récente (ACCDB), et Quillon écrit seulement dans les bases Access 97 et 2000–2003 (erreur 3027). La base est restée telle qu'elle était.");
+  EXPECT_EQ(testsupport::fileBytes(base), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 1);
+}
+
 // Finding 6: a base the engine will not write for what it is (hard links, read-only) is told
 // so, and no pupil is blamed for it.
 TEST(Be1dAppend, ABaseRefusedForWhatItIsBlamesNoPupil) {

@@ -67,6 +67,21 @@ void makeTarget(Target& t, std::vector<jet::Row> rows, bool longNumber = false, 
   makeBase(t.base, {lisebelTable(longNumber, uniqueTitle, std::move(rows))});
 }
 
+TEST(LisebelCopy, AnAccess2007TargetIsRefusedAndLeftAsItWas) {
+  testsupport::TempDir tmp;
+  const fs::path base = tmp.copy(testsupport::corpusFile("accdb/testV2007.accdb"));
+  const std::string before = testsupport::fileBytes(base);
+  app::TextGrid records;
+  fillGrid(records, {QStringList(16, QStringLiteral("x"))});
+  const LisebelCopy copy = copyMarkedRecords(qpath(base), records, 15, {0});
+  EXPECT_FALSE(copy.reachedEnd);
+  EXPECT_EQ(copy.added, 0);
+  EXPECT_EQ(copy.errorNumber, jet::kReadOnlyBase);
+  EXPECT_THAT(copyClosingMessage(copy, qpath(base)).toStdString(), ::testing::HasSubstr("c'est une base Access 2007 ou plus récente (ACCDB), et Quillon écrit seulement dans les bases Access 97 et 2000–2003 (erreur 3027)"));
+  EXPECT_EQ(testsupport::fileBytes(base), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 1);
+}
+
 TEST(LisebelCopy, MarkedRecordsOfTheSampleGetNewNumbersAndTheDefaultLastField) {
   const SampleBases sample;
   const fs::path base = sample.lisebel();

@@ -70,7 +70,7 @@ TEST_F(TableCopyMenuTest, TheListIntoAnEmptyOrvaline) {
   // An existing base, appended to: the open dialog, which asks nothing about overwriting.
   ASSERT_EQ(ui_.dialogs.size(), 1u);
   EXPECT_FALSE(ui_.dialogs[0].saving);
-  EXPECT_EQ(ui_.dialogs[0].request.filter, QStringLiteral("Bases Access|*.mdb|Tous les fichiers|*.*"));
+  EXPECT_EQ(ui_.dialogs[0].request.filter, QStringLiteral("Bases Access|*.mdb;*.accdb|Tous les fichiers|*.*"));
   EXPECT_EQ(ui_.dialogs[0].request.flags, 4100);
 
   std::vector<QStringList> list;

@@ -29,6 +29,24 @@ TEST(TableCopy, TheOrvalineListIntoAnEmptyOrvalineBaseIsTheSameFieldForField) {
   EXPECT_EQ(mdbExport(target, "enfants").size(), 151);
 }
 
+// Quillon reads Access 2007+ bases but writes into none: the target is refused on opening,
+// before anything is written, not even a lock file.
+TEST(TableCopy, AnAccess2007TargetIsRefusedAndLeftAsItWas) {
+  testsupport::TempDir tmp;
+  const fs::path target = tmp.copy(testsupport::corpusFile("accdb/testV2007.accdb"));
+  const std::string before = bytesOf(target);
+  app::TextGrid grid;
+  fillGrid(grid, {QStringList(39, QStringLiteral("x"))});
+  const TableCopyOutcome out = copyListToEnfants(qpath(target), grid, 1, 38);
+  EXPECT_FALSE(out.done);
+  EXPECT_EQ(out.errorNumber, jet::kReadOnlyBase);
+  EXPECT_EQ(out.message, QStringLiteral("Le fichier %1 n'est pas une base que Quillon peut compléter, car %2 : rien "
+                                        "n'a été copié.")
+                             .arg(qpath(target), QStringLiteral("c'est une base Access 2007 ou plus récente (ACCDB), et Quillon écrit seulement dans les bases Access 97 et 2000–2003 (erreur 3027)")));
+  EXPECT_EQ(bytesOf(target), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 1);
+}
+
 TEST(TableCopy, AKeyTheTargetHoldsStopsTheCopyAndAddsNothing) {
   // The target holds the first record's number, or only the third's.
   for (const int clash : {0, 2}) {

@@ -6,12 +6,15 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 
+#include "app/extrac.h"
 #include "app/shared_state.h"
 #include "app/window_registry.h"
 #include "editor/cherche_base.h"
 #include "editor/coller.h"
+#include "editor/list_editor.h"
 #include "support/scripted_services.h"
 #include "support/screenshots.h"
 
@@ -36,6 +39,34 @@ TEST(BrowserScreens, DISABLED_BaseBrowserAndPasteWindow) {
   auto& paste = app::windows().show<editor::coller>();
   paste.word->setChecked(true);
   testsupport::shoot(paste, out, QStringLiteral("coller.png"));
+  app::windows().unloadAll();
+}
+
+// An Access 2007 base: the browser on its table, then the list view of its multi-value and
+// attachment fields in the main window.
+TEST(BrowserScreens, DISABLED_Access2007BaseInTheBrowserAndTheList) {
+  const QString out = testsupport::screensFolder();
+  if (out.isEmpty()) GTEST_SKIP() << testsupport::kScreensNeed;
+  testsupport::TempDir tmp;
+  const auto base = tmp.copy(testsupport::corpusFile("accdb/complexDataTestV2007.accdb"));
+  app::resetShared();
+  testsupport::ScriptedServices ui;
+
+  auto& browser = app::windows().show<editor::cherche_base>();
+  ui.fileAnswers.push_back(QString::fromStdString(base.string()));
+  browser.chooseBase();
+  const auto found = browser.lstTables->findItems(QStringLiteral("Table1"), Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1);
+  browser.lstTables->setCurrentItem(found.front());
+  testsupport::shoot(browser, out, QStringLiteral("cherche_base-accdb.png"));
+
+  browser.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+  app::extrac* main = app::windows().get<app::extrac>();
+  ASSERT_NE(main, nullptr);
+  auto* fields = main->findChild<QListWidget*>(QStringLiteral("List1"));
+  for (int i = 0; i < fields->count(); ++i) editor::setTicked(fields, i, true);
+  main->findChild<QPushButton*>(QStringLiteral("voir_liste"))->click();
+  testsupport::shoot(*main, out, QStringLiteral("liste-accdb.png"));
   app::windows().unloadAll();
 }
 

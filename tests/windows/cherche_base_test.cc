@@ -149,7 +149,7 @@ TEST_F(ChercheBaseTest, ListsTablesWithSystemTablesOnlyWhenTicked) {
     const platform::FileDialogRequest& r = ui_.dialogs[0].request;
     EXPECT_FALSE(ui_.dialogs[0].saving);
     EXPECT_EQ(r.flags, 4100);
-    EXPECT_EQ(r.filter, QStringLiteral("Bases Access|*.mdb|Tous les fichiers|*.*"));
+    EXPECT_EQ(r.filter, QStringLiteral("Bases Access|*.mdb;*.accdb|Tous les fichiers|*.*"));
     EXPECT_EQ(r.defaultExtension, QStringLiteral(".mdb"));
     EXPECT_EQ(r.initialFolder, platform::workFolder());
 
@@ -250,6 +250,46 @@ TEST_F(ChercheBaseTest, AnOrvalineBaseOnAShareOpensUnderItsSharesName) {
   EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("Label6"))->text(),
             QStringLiteral("Connexion directe   à    %1  Sinon Annuler").arg(typed));
   EXPECT_THAT(ui_.messageTexts(), IsEmpty());
+}
+
+// An Access 2007 base (.accdb) is browsed and shown as any other: its multi-value and
+// attachment fields as their values, its version history not as a field; the list editor
+// filters and shows them.
+TEST_F(ChercheBaseTest, AnAccess2007BaseIsBrowsedAndItsTableBecomesAList) {
+  const fs::path base = tmp_.copy(testsupport::corpusFile("accdb/complexDataTestV2007.accdb"));
+  app::windows().show<app::extrac>();
+  app::windows().get<app::extrac>()->findChild<QAction*>(QStringLiteral("mnuautrebase"))->trigger();
+  chooseBase(base);
+  EXPECT_THAT(items(child<QListWidget>("lstTables")), ElementsAreArray(mdbTables(base, false)));
+  clickTable(QStringLiteral("Table1"));
+  EXPECT_THAT(items(child<QListWidget>("lstFields")),
+              ElementsAre(QStringLiteral("id"), QStringLiteral("memo-data"), QStringLiteral("append-memo-data"),
+                          QStringLiteral("multi-value-data"), QStringLiteral("attach-data")));
+  ui_.messages.clear();
+  click("Command1");
+  EXPECT_THAT(ui_.messageTexts(), IsEmpty());
+  app::extrac* main = app::windows().get<app::extrac>();
+  ASSERT_NE(main, nullptr);
+  const app::SharedState& s = app::shared();
+  ASSERT_EQ(s.rowCount, 4);
+  EXPECT_EQ(s.activeBase.lastFieldIndex, 4);
+  EXPECT_EQ(s.dataGrid.at(1, 3), QStringLiteral("value1; value4"));
+  EXPECT_EQ(s.dataGrid.at(1, 4), QStringLiteral("test_data.txt; test_data2.txt"));
+  EXPECT_EQ(s.dataGrid.at(2, 2), QStringLiteral("row3-memo-again"));
+
+  // A filter on the multi-value field, then the list view.
+  auto* fields = main->findChild<QListWidget*>(QStringLiteral("List2"));
+  auto* ops = main->findChild<QListWidget*>(QStringLiteral("List3"));
+  ASSERT_NE(fields, nullptr);
+  fields->setCurrentRow(3);
+  const auto contains = ops->findItems(QStringLiteral("contient"), Qt::MatchExactly);
+  ASSERT_EQ(contains.size(), 1);
+  ops->setCurrentItem(contains.front());
+  main->findChild<QLineEdit*>(QStringLiteral("critere"))->setText(QStringLiteral("value2"));
+  main->findChild<QPushButton*>(QStringLiteral("recherche"))->click();
+  ASSERT_EQ(s.rowCount, 1);
+  EXPECT_EQ(s.dataGrid.at(0, 0), QStringLiteral("row3"));
+  EXPECT_EQ(s.dataGrid.at(0, 3), QStringLiteral("value1; value2; value3; value4"));
 }
 
 TEST_F(ChercheBaseTest, ANewBaseMustHaveOneOfItsTablesChosenBeforeItIsShown) {
@@ -417,7 +457,7 @@ TEST(ModNomBase, SavingAsksForANameWithItsOwnFlagsAndCreatesNothing) {
   ASSERT_EQ(ui.dialogs.size(), 2u);
   EXPECT_TRUE(ui.dialogs[0].saving);
   EXPECT_EQ(ui.dialogs[0].request.flags, 2054);
-  EXPECT_EQ(ui.dialogs[0].request.filter, QStringLiteral("Bases Access|*.mdb|Tous les fichiers|*.*"));
+  EXPECT_EQ(ui.dialogs[0].request.filter, QStringLiteral("Bases Access|*.mdb;*.accdb|Tous les fichiers|*.*"));
   EXPECT_EQ(ui.dialogs[0].request.defaultExtension, QStringLiteral(".mdb"));
   EXPECT_EQ(ui.dialogs[0].request.initialFolder, q(tmp.path() / "Documents"));
   EXPECT_FALSE(fs::exists(tmp.path() / "copie.mdb"));

@@ -39,11 +39,23 @@ std::string hex(uint32_t v) {
   return buf;
 }
 
+// What a complex column holds, and the hidden table its values are kept in.
+void printComplex(const jet::ColumnDef& c) {
+  if (c.type != jet::ColumnType::Complex) return;
+  switch (c.complexKind) {
+    case jet::ComplexKind::MultiValue: std::cout << " multivalue"; break;
+    case jet::ComplexKind::Attachment: std::cout << " attachment"; break;
+    case jet::ComplexKind::VersionHistory: std::cout << " versionhistory (not shown in rows)"; break;
+    default: std::cout << " complex(unknown)"; break;
+  }
+  if (!c.complexTable.empty()) std::cout << " values=" << c.complexTable;
+}
+
 int schema(const std::vector<std::string>& args) {
   if (args.size() != 1) return usageError("schema FILE");
   auto db = jet::Database::open(args[0]);
-  std::cout << "base " << args[0] << " (" << (db->version() == jet::Version::Jet3 ? "Jet 3" : "Jet 4")
-            << ", page de code " << db->codePage() << ", tri " << db->sortOrder() << ")\n";
+  std::cout << "base " << args[0] << " (" << db->formatName() << ", page de code " << db->codePage() << ", tri "
+            << db->sortOrder() << (db->sortVersion() == 1 ? " Général 2010" : "") << ")\n";
   for (const jet::CatalogEntry& e : db->tables()) {
     auto t = db->table(e.name);
     std::cout << "\ntable " << e.name << " flags=" << hex(e.flags) << (e.system() ? " system" : "")
@@ -57,6 +69,13 @@ int schema(const std::vector<std::string>& args) {
       if (c.required) std::cout << " required";
       if (c.allowZeroLength) std::cout << " allowzerolength";
       if (c.defaultValue) std::cout << " default=" << *c.defaultValue;
+      if (c.calculated) std::cout << " calculated";
+      printComplex(c);
+      std::cout << "\n";
+    }
+    for (const jet::ColumnDef& c : t->versionHistory) {
+      std::cout << "  column " << c.name << " " << jet::typeName(c.type);
+      printComplex(c);
       std::cout << "\n";
     }
     for (const jet::IndexDef& ix : t->indexes) {

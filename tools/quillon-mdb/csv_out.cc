@@ -105,6 +105,15 @@ struct Visitor {
     return buf;
   }
   std::string operator()(const jet::Decimal& d) const { return exact(d.negative, d.mantissa, d.scale); }
+  // YYYY-MM-DD HH:MM:SS.fffffff: all the 100 ns units an extended date keeps.
+  std::string operator()(const jet::ExtendedDate& d) const {
+    const jet::CivilDate c = jet::civilFromDays(d.days - 693593);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04lld-%02u-%02u %02lld:%02lld:%02lld.%07u", (long long)c.year, c.month, c.day,
+                  (long long)(d.seconds / 3600), (long long)(d.seconds / 60 % 60), (long long)(d.seconds % 60),
+                  unsigned(d.ticks));
+    return buf;
+  }
 };
 
 }  // namespace

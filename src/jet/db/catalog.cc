@@ -51,6 +51,9 @@ std::shared_ptr<TableDef> readCatalogTable(PageSource& source, const CatalogTabl
   auto def = readTableDef(source, table.tdefPage(), table.entry.name, codePage);
   if (!table.properties.empty())
     applyColumnProperties(table.properties, source.format().unicodeText, codePage, *def);
+  // A calculated column's definition may name another type than its result's.
+  for (ColumnDef& c : def->columns)
+    if (c.calculated && c.resultType) c.type = ColumnType(*c.resultType);
   return def;
 }
 

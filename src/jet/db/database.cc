@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "jet/db/complex.h"
 #include "jet/file/page_source.h"
 #include "jet/table/properties.h"
 #include "jet/table/row_reader.h"
@@ -20,6 +21,9 @@ struct Database::Impl {
   std::vector<CatalogTable> catalog;
   std::vector<CatalogEntry> tables;
   std::map<uint32_t, std::shared_ptr<const TableDef>> defs;
+  bool complexRead = false;
+  std::vector<ComplexColumnInfo> complex;
+  std::map<std::pair<uint32_t, uint32_t>, ComplexTexts> complexTexts;  // by (table, complex id)
 
   explicit Impl(std::unique_ptr<FilePageSource> src)
       : source(std::move(src)), codePage(source->header().codePage) {}
@@ -29,6 +33,22 @@ struct Database::Impl {
     catalog = readCatalogTables(*source, codePage);
     for (const CatalogTable& t : catalog) tables.push_back(t.entry);
     catalogRead = true;
+  }
+
+  const std::vector<ComplexColumnInfo>& complexColumns() {
+    if (!complexRead) {
+      complex = readComplexColumns(*source, catalog, codePage);
+      complexRead = true;
+    }
+    return complex;
+  }
+
+  const ComplexTexts& textsOf(const TableDef& table, const ColumnDef& column) {
+    const auto key = std::make_pair(table.tdefPage, column.complexId);
+    auto found = complexTexts.find(key);
+    if (found == complexTexts.end())
+      found = complexTexts.emplace(key, readComplexTexts(*source, catalog, complexColumns(), codePage, table, column)).first;
+    return found->second;
   }
 };
 
@@ -50,9 +70,22 @@ std::unique_ptr<Database> Database::openBytes(const std::string& name, std::vect
 }
 
 Version Database::version() const { return impl_->source->format().version; }
+uint8_t Database::aceVersion() const { return impl_->source->header().aceVersion; }
+
+std::string Database::formatName() const {
+  switch (aceVersion()) {
+    case 0: return version() == Version::Jet3 ? "Jet 3" : "Jet 4";
+    case 2: return "ACE (Access 2007)";
+    case 3: return "ACE (Access 2010)";
+    case 4: return "ACE (Access 2013)";
+    case 5: return "ACE (Access 2016)";
+    default: return "ACE (Access 2019)";
+  }
+}
 const std::string& Database::path() const { return impl_->source->path(); }
 uint16_t Database::codePage() const { return impl_->source->header().codePage; }
 uint16_t Database::sortOrder() const { return impl_->source->header().sortOrder; }
+uint8_t Database::sortVersion() const { return impl_->source->header().sortVersion; }
 PageSource& Database::pages() { return *impl_->source; }
 
 const std::vector<CatalogEntry>& Database::tables() {
@@ -65,7 +98,9 @@ std::shared_ptr<const TableDef> Database::table(const std::string& name) {
   if (const CatalogTable* t = findCatalogTable(impl_->catalog, name)) {
     auto found = impl_->defs.find(t->tdefPage());
     if (found != impl_->defs.end()) return found->second;
-    std::shared_ptr<const TableDef> def = readCatalogTable(*impl_->source, *t, impl_->codePage);
+    std::shared_ptr<TableDef> def = readCatalogTable(*impl_->source, *t, impl_->codePage);
+    if (impl_->source->format().ace)
+      resolveComplexColumns(*impl_->source, impl_->catalog, impl_->complexColumns(), impl_->codePage, *def);
     impl_->defs[t->tdefPage()] = def;
     return def;
   }
@@ -76,7 +111,28 @@ std::shared_ptr<const TableDef> Database::table(const std::string& name) {
 
 void Database::scan(const TableDef& table, const std::function<bool(const Row&)>& fn) {
   RowReader reader(*impl_->source, table, impl_->codePage);
-  reader.scan(fn);
+  // Multi-value and attachment fields: each key becomes the text of its values.
+  std::vector<std::pair<size_t, const ComplexTexts*>> complex;
+  for (size_t i = 0; i < table.columns.size(); ++i) {
+    const ColumnDef& c = table.columns[i];
+    if (c.complexKind == ComplexKind::MultiValue || c.complexKind == ComplexKind::Attachment)
+      complex.emplace_back(i, &impl_->textsOf(table, c));
+  }
+  if (complex.empty()) {
+    reader.scan(fn);
+    return;
+  }
+  Row shown;
+  reader.scan([&](const Row& row) {
+    shown = row;
+    for (const auto& [i, texts] : complex) {
+      Value& v = shown[i];
+      const auto* key = std::get_if<int64_t>(&v);
+      const auto found = key ? texts->find(*key) : texts->end();
+      v = found == texts->end() ? Value() : Value(found->second);
+    }
+    return fn(shown);
+  });
 }
 
 std::vector<Row> Database::readAll(const TableDef& table) {

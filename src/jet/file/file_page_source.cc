@@ -68,13 +68,17 @@ Header readHeader(std::span<const uint8_t> raw, const std::string& baseName) {
   const bool jet = std::memcmp(raw.data() + Format::kOffsetEngineName, kEngine, sizeof kEngine) == 0;
   const bool ace = std::memcmp(raw.data() + Format::kOffsetEngineName, kAceEngine, sizeof kAceEngine) == 0;
   if (!jet && !ace) throw notBase();
-  uint32_t versionByte = u32(raw.data() + Format::kOffsetVersion);
-  if (ace || versionByte > 1)
+  // The version byte must agree with the engine name: Jet 0 or 1, ACE 2 (2007) to 6 (2019+).
+  const uint32_t versionByte = raw[Format::kOffsetVersion];
+  if (jet && versionByte > 1) throw notBase();
+  if (ace && (versionByte < 2 || versionByte > 6))
     throw Error(kNotDatabase, "Le fichier " + inQuotes(baseName) +
-                                  " est une base Access 2007 ou plus récente (ACCDB), que Quillon ne lit pas.");
+                                  " est une base Access d'une version que Quillon ne connaît pas (version " +
+                                  std::to_string(versionByte) + ").");
   Header h;
   h.version = versionByte == 0 ? Version::Jet3 : Version::Jet4;
-  const Format& f = formatFor(h.version);
+  if (ace) h.aceVersion = uint8_t(versionByte);
+  const Format& f = formatOf(h);
   std::array<uint8_t, Format::kOffsetMaskStart + 128> page;
   std::memcpy(page.data(), raw.data(), page.size());
   toggleHeaderMask(page, f);
@@ -94,6 +98,27 @@ Header readHeader(std::span<const uint8_t> raw, const std::string& baseName) {
   for (uint32_t i = 0; i < f.passwordLength; ++i)
     if ((page[Format::kOffsetPassword + i] ^ dateMask[i % 4]) != 0) h.hasPassword = true;
   return h;
+}
+
+const Format& formatOf(const Header& header) {
+  return header.aceVersion ? aceFormat() : formatFor(header.version);
+}
+
+void requireWritableFormat(const std::string& path, const std::string& baseName) {
+  std::ifstream in(fsPath(path), std::ios::binary);
+  std::array<uint8_t, Format::kOffsetMaskStart + 128> head{};
+  if (!in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()))) return;
+  Header h;
+  try {
+    h = readHeader(head, baseName);
+  } catch (const Error&) {
+    return;
+  }
+  if (h.aceVersion)
+    throw Error(kReadOnlyBase, "La base " + inQuotes(baseName) +
+                                   " est une base Access 2007 ou plus récente (ACCDB) : Quillon écrit seulement dans "
+                                   "les bases Access 97 et 2000–2003. Elle n'a pas été modifiée.",
+                aboutBase(baseName));
 }
 
 std::unique_ptr<FilePageSource> FilePageSource::open(const std::string& path) {
@@ -190,7 +215,12 @@ void FilePageSource::check(std::span<const uint8_t> head, uint64_t size) {
 void FilePageSource::checkHeader(std::span<const uint8_t> head, uint64_t size) {
   const std::string& name = baseName_;
   header_ = readHeader(head, name);
-  format_ = &formatFor(header_.version);
+  format_ = &formatOf(header_);
+  // An ACE base with a password is encrypted whole (Office encryption): nothing in it can be
+  // read without the password, so it is refused before anything else is looked at.
+  if (header_.aceVersion && (header_.databaseKey != 0 || header_.hasPassword))
+    throw Error(kNotValidPassword, "La base " + inQuotes(name) +
+                                       " est protégée par un mot de passe d'Access 2007 ou plus récent, que Quillon ne lit pas.");
   const uint32_t ps = format_->pageSize;
   if (size < 3 * ps || size % ps != 0)
     throw Error(kCorrupt, "La base " + inQuotes(name) + " est endommagée : le fichier est tronqué (" +

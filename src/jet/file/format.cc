@@ -5,6 +5,7 @@ namespace {
 
 constexpr Format kJet3 = {
     .version = Version::Jet3,
+    .ace = false,
     .pageSize = 2048,
     .maskLength = 126,
     .passwordLength = 20,
@@ -38,6 +39,7 @@ constexpr Format kJet3 = {
     .offsetColumnScale = 12,
     .offsetColumnFlags = 13,
     .offsetColumnExtFlags = 0,
+    .offsetColumnComplexId = 0,
     .offsetColumnFixedOffset = 14,
     .offsetColumnLength = 16,
     .columnNameLengthSize = 1,
@@ -74,6 +76,7 @@ constexpr Format kJet3 = {
 
 constexpr Format kJet4 = {
     .version = Version::Jet4,
+    .ace = false,
     .pageSize = 4096,
     .maskLength = 128,
     .passwordLength = 40,
@@ -107,6 +110,7 @@ constexpr Format kJet4 = {
     .offsetColumnScale = 12,
     .offsetColumnFlags = 15,
     .offsetColumnExtFlags = 16,
+    .offsetColumnComplexId = 0,
     .offsetColumnFixedOffset = 21,
     .offsetColumnLength = 23,
     .columnNameLengthSize = 2,
@@ -141,8 +145,18 @@ constexpr Format kJet4 = {
     .unicodeText = true,
 };
 
+constexpr Format makeAce() {
+  Format f = kJet4;
+  f.ace = true;
+  f.offsetColumnComplexId = 11;
+  return f;
+}
+
+constexpr Format kAce = makeAce();
+
 }  // namespace
 
 const Format& formatFor(Version v) { return v == Version::Jet3 ? kJet3 : kJet4; }
+const Format& aceFormat() { return kAce; }
 
 }  // namespace jet

@@ -1,6 +1,7 @@
 // Every offset and size of the Jet 3 (Access 97) and Jet 4 (Access 2000-2003) file formats,
-// one description per version. Code that reads or writes bytes takes its positions from here
-// and never from literals, so that both versions share one code path.
+// one description per version, and of ACE (Access 2007 and later, .accdb), which keeps Jet 4's
+// pages and adds a few fields. Code that reads or writes bytes takes its positions from here
+// and never from literals, so that every version shares one code path.
 #pragma once
 
 #include <cstddef>
@@ -8,10 +9,12 @@
 
 namespace jet {
 
+// ACE files have Jet 4's page layout: they read as Version::Jet4 with Format::ace set.
 enum class Version { Jet3, Jet4 };
 
 struct Format {
   Version version;
+  bool ace;           // Access 2007 and later (.accdb): read only
   uint32_t pageSize;  // 2048 / 4096
 
   // ---- Page types (first byte of a page) ----
@@ -23,12 +26,16 @@ struct Format {
   static constexpr uint8_t kPageUsageMap = 0x05;
 
   // ---- Header page (page 0) ----
-  // 0x00 u8  0x00 (page type)        0x04 "Standard Jet DB\0" (engine name)
-  // 0x14 u32 version: 0 Jet3, 1 Jet4, 2+ ACCDB
+  // 0x00 u8  0x00 (page type)        0x04 "Standard Jet DB\0" (Jet 3/4), "Standard ACE DB\0" (ACE)
+  // 0x14 u8  version: 0 Jet3, 1 Jet4; ACE: 2 Access 2007, 3 Access 2010/2013, 5 Access 2016,
+  //   6 Access 2019 and later (4 is read as well: the layout did not change)
   // 0x18 ... masked area (RC4 with key C7 DA 39 6B), holding:
   //   sort order (Jet3 u16 @0x3A; Jet4 u16 id @0x6E, version byte @0x71)
   //   code page u16 @0x3C, database key u32 @0x3E (non-zero: pages encrypted),
   //   password @0x42 (20 bytes Jet3 / 40 bytes Jet4), creation date (Jet4 double @0x72).
+  //   ACE: a non-zero database key means the whole file is encrypted with the Office
+  //   encryption a database password sets; its description starts at 0x299 (u16 length, then
+  //   u16 major, u16 minor version: 4.4 agile, 2.2-4.2 standard/RC4 CryptoAPI, 1.1 RC4).
   static constexpr uint32_t kOffsetEngineName = 0x04;
   static constexpr uint32_t kOffsetVersion = 0x14;
   static constexpr uint32_t kOffsetMaskStart = 0x18;
@@ -36,6 +43,7 @@ struct Format {
   static constexpr uint32_t kOffsetCodePage = 0x3C;
   static constexpr uint32_t kOffsetDbKey = 0x3E;
   static constexpr uint32_t kOffsetPassword = 0x42;
+  static constexpr uint32_t kOffsetAceEncryption = 0x299;
   uint32_t passwordLength;           // 20 / 40
   uint32_t offsetSortOrder;          // 0x3A / 0x6E
   uint32_t offsetSortVersion;        // Jet4 only (0x71): 0 "General legacy"; 0 for Jet3 (unused)
@@ -56,7 +64,7 @@ struct Format {
   uint32_t offsetRowCount;           // u32 number of rows: Jet3 0x0C / Jet4 0x10
   uint32_t offsetNextAutonumber;     // u32: Jet3 0x10 / Jet4 0x14
   uint32_t offsetAutonumberIncrement;// Jet4 only 0x18 (0 Jet3, unused)
-  uint32_t offsetComplexAutonumber;  // Jet4 only 0x1C (0 Jet3, unused)
+  uint32_t offsetComplexAutonumber;  // Jet4 only 0x1C (0 Jet3, unused); ACE: next complex-value key
   uint32_t offsetTableType;          // u8 0x4E user / 0x53 system: Jet3 0x14 / Jet4 0x28
   uint32_t offsetMaxColumns;         // u16 highest col_num ever used + 1: Jet3 0x15 / Jet4 0x29
   uint32_t offsetVarColumns;         // u16 number of variable columns: Jet3 0x17 / Jet4 0x2B
@@ -86,7 +94,10 @@ struct Format {
   uint32_t offsetColumnPrecision;    // u8 Numeric precision: Jet3 +11 / Jet4 +11
   uint32_t offsetColumnScale;        // u8 Numeric scale: Jet3 +12 / Jet4 +12
   uint32_t offsetColumnFlags;        // u8 flags: Jet3 +13 / Jet4 +15
-  uint32_t offsetColumnExtFlags;     // u8 Jet4 +16: 0x01 compressed unicode (0 Jet3, unused)
+  uint32_t offsetColumnExtFlags;     // u8 Jet4 +16: 0x01 compressed unicode (0 Jet3, unused);
+                                     //   ACE: 0xC0 calculated column (its result stored, wrapped)
+  uint32_t offsetColumnComplexId;    // ACE +11: u32 id of a complex column (type 0x12) in
+                                     //   MSysComplexColumns (0 Jet, unused)
   uint32_t offsetColumnFixedOffset;  // u16 offset in the fixed area: Jet3 +14 / Jet4 +21
   uint32_t offsetColumnLength;       // u16 size in bytes: Jet3 +16 / Jet4 +23
   uint32_t columnNameLengthSize;     // 1 (Jet3: code-page bytes) / 2 (Jet4: UCS-2 bytes)
@@ -179,5 +190,7 @@ struct Format {
 };
 
 const Format& formatFor(Version v);
+// The description of ACE files: Jet 4's, with the fields ACE adds.
+const Format& aceFormat();
 
 }  // namespace jet

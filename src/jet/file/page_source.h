@@ -38,6 +38,7 @@ class WritablePages : public PageSource {
 // What the header page (page 0) says, once its masked area is unmasked.
 struct Header {
   Version version = Version::Jet4;
+  uint8_t aceVersion = 0;  // 0 Jet 3/4; ACE: the version byte, 2 (Access 2007) to 6 (2019 and later)
   uint16_t codePage = 0;
   uint16_t sortOrder = 0;
   uint8_t sortVersion = 0;  // Jet 4: 0 "General legacy"
@@ -50,13 +51,21 @@ struct Header {
 void toggleHeaderMask(std::span<uint8_t> page0, const Format& format);
 
 // Checks the engine name and version byte of raw (still masked) header bytes and decodes the
-// fields; Error 3343 when the bytes are not a Jet 3/4 header. The caller decides what to do
-// with a password or an encryption key.
+// fields; Error 3343 when the bytes are not a Jet 3/4 or ACE header. The caller decides what to
+// do with a password or an encryption key.
 Header readHeader(std::span<const uint8_t> rawPage0, const std::string& baseName);
+// The format description a header's base is read with.
+const Format& formatOf(const Header& header);
+
+// Error 3027 unless the file at `path` (named `baseName`) is one Quillon writes into: an ACE
+// base (Access 2007 and later) is read only. Reads the header alone, before anything is
+// written; a file that is no base at all passes, for the opening to report it.
+void requireWritableFormat(const std::string& path, const std::string& baseName);
 
 // A base read from its file page by page as pages are asked for, header unmasked. Opening checks, in order: 3055 (empty name
-// or a folder), 3044 (folder missing), 3024 (file missing), 3343 (not a Jet 3/4 base),
-// 3031 (a database password is set), 3049 (encrypted pages, or a size that is not whole pages).
+// or a folder), 3044 (folder missing), 3024 (file missing), 3343 (not a Jet 3/4 or ACE base),
+// 3031 (a database password is set; for ACE, the Office encryption a password brings),
+// 3049 (encrypted pages, or a size that is not whole pages).
 class FilePageSource final : public PageSource {
  public:
   static std::unique_ptr<FilePageSource> open(const std::string& path);

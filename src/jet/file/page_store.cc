@@ -57,6 +57,8 @@ std::unique_ptr<PageStore> PageStore::open(const std::string& path, FaultPlan* f
                                      "Faites-en une copie sous un seul nom, puis ajoutez les fiches à cette copie.",
                     Cause::HardLink, named);
 
+  // An Access 2007+ base is read only: refused before its lock file or anything else is made.
+  requireWritableFormat(s->path_, s->baseName_);
   s->lock_ = std::make_unique<BaseLock>(s->path_, s->baseName_);
   s->readBase();
   // Temporary files of a writer that died before its rename: nobody else can own them now.
@@ -71,6 +73,7 @@ void PageStore::readBase() {
   bytes_ = held_->readAll(stamp_);
 
   header_ = readHeader(bytes_, baseName_);
+  if (header_.aceVersion) requireWritableFormat(path_, baseName_);
   format_ = &formatFor(header_.version);
   if (header_.hasPassword)
     throw Error(kNotValidPassword, "La base " + guillemets(baseName_) + " est protégée par un mot de passe.", aboutBase(baseName_));

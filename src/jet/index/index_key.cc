@@ -123,6 +123,10 @@ std::string typeProblem(const ColumnDef& col, Version ver) {
     case ColumnType::Binary:
     case ColumnType::Guid:
       return {};
+    case ColumnType::Complex:
+    case ColumnType::BigInt:
+    case ColumnType::ExtDateTime:
+      return "type de colonne d'Access 2007 ou plus récent, que Quillon n'écrit pas";
   }
   return "type de colonne inconnu";
 }

@@ -14,7 +14,8 @@ namespace jet::sql {
 
 namespace {
 
-bool isTextType(ColumnType t) { return t == ColumnType::Text || t == ColumnType::Memo; }
+// An ACE multi-value or attachment field reads as the text of its values.
+bool isTextType(ColumnType t) { return t == ColumnType::Text || t == ColumnType::Memo || t == ColumnType::Complex; }
 bool isExactType(ColumnType t) { return t == ColumnType::Currency || t == ColumnType::Numeric; }
 bool isBinaryType(ColumnType t) { return t == ColumnType::Binary || t == ColumnType::OLE; }
 
@@ -30,6 +31,7 @@ std::optional<double> numberOf(const Value& v) {
   if (const auto* d = std::get_if<double>(&v)) return *d;
   if (const auto* f = std::get_if<float>(&v)) return static_cast<double>(*f);
   if (const auto* t = std::get_if<DateTime>(&v)) return t->days;
+  if (const auto* e = std::get_if<ExtendedDate>(&v)) return extendedDateDays(*e);
   return std::nullopt;
 }
 
@@ -197,7 +199,7 @@ Test bindCondition(const Condition& c, int column, const ColumnDef& col, Version
   double number = 0;
   if (date) {
     number = date->days;
-  } else if (type == ColumnType::DateTime && c.value.kind == Literal::Text) {
+  } else if ((type == ColumnType::DateTime || type == ColumnType::ExtDateTime) && c.value.kind == Literal::Text) {
     auto d = parseVbDate(c.value.text);
     if (!d) typeMismatch();
     number = d->days;

@@ -81,6 +81,10 @@ Value fieldValueFromText(const Format& f, const ColumnDef& c, const std::string&
         refuse(kFieldTooSmall, "valeur trop longue (" + std::to_string(c.size) + " octets au plus)");
       return b;
     }
+    case ColumnType::Complex:
+    case ColumnType::BigInt:
+    case ColumnType::ExtDateTime:
+      break;  // ACE types: Quillon writes no ACE base
   }
   return refuse(kConversion, "type de champ inconnu");
 }

@@ -57,6 +57,8 @@ void applyColumnProperties(std::span<const uint8_t> b, bool unicode, CodePageDec
             col->required = data[0] != 0;
           else if (name == "allowzerolength" && dataType == uint8_t(ColumnType::Boolean) && !data.empty())
             col->allowZeroLength = data[0] != 0;
+          else if (name == "resulttype" && dataType == uint8_t(ColumnType::Byte) && !data.empty())
+            col->resultType = data[0];
           else if (name == "defaultvalue" &&
                    (dataType == uint8_t(ColumnType::Text) || dataType == uint8_t(ColumnType::Memo)))
             col->defaultValue = text(data);

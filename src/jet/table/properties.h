@@ -10,7 +10,8 @@
 
 namespace jet {
 
-// Sets each column's Required, AllowZeroLength and DefaultValue from a table's LvProp blob.
+// Sets each column's Required, AllowZeroLength, DefaultValue and (ACE calculated columns)
+// ResultType from a table's LvProp blob.
 // Unknown or damaged property data is ignored: properties never keep a table from opening.
 //
 // Blob: "MR2\0" (Jet 4) or "KKD\0" (Jet 3), then chunks: u32 length (with this 6-byte

@@ -28,6 +28,7 @@ void RowReader::damaged(uint32_t page, const char* what) const {
 // (rowLength - 1) / 256 bytes, each naming the variable column from which offsets gain
 // another 256. The last jump is unused when the offset table itself lies below that boundary.
 void RowReader::decode(std::span<const uint8_t> row, uint32_t page, Row& out) {
+  rowPage_ = page;
   const size_t len = row.size();
   const uint8_t* p = row.data();
   const uint32_t cs = f_.rowCountSize;
@@ -75,7 +76,7 @@ void RowReader::decodeColumns(std::span<const uint8_t> row, uint32_t page, uint3
     Value& v = out[i];
     const bool present = c.number < columns;
     const bool notNull = present && (mask[c.number / 8] >> (c.number % 8)) & 1;
-    if (c.type == ColumnType::Boolean) {
+    if (c.type == ColumnType::Boolean && !c.calculated) {
       v = present ? Value(notNull) : Value();
       continue;
     }
@@ -95,7 +96,8 @@ void RowReader::decodeColumns(std::span<const uint8_t> row, uint32_t page, uint3
       }
       const uint16_t a = varOffsets_[c.varIndex], b = varOffsets_[c.varIndex + 1];
       if (a > b || b > varEnd || a < cs) damaged(page, "colonne variable hors de la ligne");
-      v = decodeVariable(c, row.subspan(a, b - a), page);
+      v = c.calculated ? decodeCalculated(c, row.subspan(a, b - a), page)
+                       : decodeVariable(c, row.subspan(a, b - a), page);
     }
   }
 }
@@ -124,7 +126,86 @@ Value RowReader::decodeFixed(const ColumnDef& c, const uint8_t* p) {
       return d;
     }
     case ColumnType::Text: return decodeText({p, fixedSizes_[&c - table_.columns.data()]});
+    case ColumnType::Complex: return int64_t(u32(p));  // the key; the database puts the values in
+    case ColumnType::BigInt: return int64_t(u64(p));
+    case ColumnType::ExtDateTime: {
+      const auto d = readExtendedDate({p, fixedTypeSize(ColumnType::ExtDateTime)});
+      if (!d) damaged(rowPage_, "date étendue illisible");
+      return *d;
+    }
     default: return Bytes(p, p + fixedSizes_[&c - table_.columns.data()]);
+  }
+}
+
+// ACE extended date and time: 42 bytes of ASCII text, "<19 digits: days since 0001-01-01>:
+// <12 digits: seconds since midnight><7 digits: 100 ns units>" then ":7" and a zero byte.
+std::optional<ExtendedDate> readExtendedDate(std::span<const uint8_t> b) {
+  if (b.size() < 39 || b[19] != ':') return std::nullopt;
+  auto digits = [&](size_t from, size_t count, int64_t& out) {
+    out = 0;
+    for (size_t i = from; i < from + count; ++i) {
+      if (b[i] < '0' || b[i] > '9') return false;
+      out = out * 10 + (b[i] - '0');
+    }
+    return true;
+  };
+  ExtendedDate d;
+  int64_t ticks = 0;
+  if (!digits(0, 19, d.days) || !digits(20, 12, d.seconds) || !digits(32, 7, ticks)) return std::nullopt;
+  // 9999-12-31 is day 3 652 058; a day has 86 400 seconds.
+  if (d.days > 3652058 || d.seconds >= 86400) return std::nullopt;
+  d.ticks = uint32_t(ticks);
+  return d;
+}
+
+// A calculated column (ACE 2010+) stores its last result wrapped: 16 bytes the engine does not
+// read, u32 length of the result, the result, then 3 more bytes. A Memo result is a long value
+// whose bytes are so wrapped; a Boolean result is a byte (0 false), not a null-mask bit.
+//   Decimal result: u16 length of what follows it, u8 scale, u8 sign (non-zero: negative), then
+//   the magnitude in whole 4-byte words (16 bytes at most): when their count is odd the first
+//   word stands alone, then 8-byte pairs, each a little-endian 64-bit number, most significant first.
+Value RowReader::decodeCalculated(const ColumnDef& c, std::span<const uint8_t> data, uint32_t page) {
+  constexpr size_t kLengthAt = 16, kResultAt = 20;
+  std::vector<uint8_t> memo;
+  if (c.type == ColumnType::Memo) {
+    memo = longValue(data, page);
+    data = memo;
+  }
+  if (data.size() >= kResultAt) {
+    const size_t length = u32(data.data() + kLengthAt);
+    // No result stored: the expression gave Null.
+    if (length == 0 && c.type != ColumnType::Text && c.type != ColumnType::Memo) return Value();
+    data = data.subspan(kResultAt, std::min(length, data.size() - kResultAt));
+  }
+  switch (c.type) {
+    case ColumnType::Text:
+    case ColumnType::Memo: return decodeText(data);
+    case ColumnType::Boolean:
+      if (data.empty()) return Value();
+      return data[0] != 0;
+    case ColumnType::Numeric: {
+      if (data.size() < 4) damaged(page, "valeur calculée tronquée");
+      const size_t stated = u16(data.data());
+      size_t n = (stated > 0 ? std::min(stated, data.size()) : data.size()) - 2;
+      n = std::min<size_t>(n / 4 * 4, 16);
+      if (n > data.size() - 4) n = (data.size() - 4) / 4 * 4;
+      Decimal d;
+      d.precision = 28;
+      d.scale = data[2];
+      d.negative = data[3] != 0;
+      const uint8_t* p = data.data() + 4;
+      size_t at = 0;
+      if (n % 8 != 0) {
+        d.mantissa = u32(p);
+        at = 4;
+      }
+      for (; at + 8 <= n; at += 8) d.mantissa = (d.mantissa << 64) | u64(p + at);
+      if (d.scale > 28) damaged(page, "valeur calculée illisible");
+      return d;
+    }
+    default:
+      if (data.size() < fixedTypeSize(c.type)) damaged(page, "valeur calculée tronquée");
+      return decodeFixed(c, data.data());
   }
 }
 
@@ -146,6 +227,9 @@ Value RowReader::decodeVariable(const ColumnDef& c, std::span<const uint8_t> dat
     case ColumnType::Single:
     case ColumnType::Integer:
     case ColumnType::Byte:
+    case ColumnType::Complex:
+    case ColumnType::BigInt:
+    case ColumnType::ExtDateTime:
       // A fixed-size type stored as variable: read it when the bytes are all there.
       if (data.size() < fixedSize(c)) damaged(page, "valeur tronquée");
       return decodeFixed(c, data.data());

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 #include "jet/util/text.h"
 
 namespace jet {
+
+// An ACE extended date and time from its 42 stored bytes; nullopt when they do not hold one.
+std::optional<ExtendedDate> readExtendedDate(std::span<const uint8_t> bytes);
 
 class RowReader {
  public:
@@ -32,6 +36,7 @@ class RowReader {
                      const uint8_t* mask, uint32_t varCount, size_t varEnd, Row& out);
   Value decodeFixed(const ColumnDef& c, const uint8_t* p);
   Value decodeVariable(const ColumnDef& c, std::span<const uint8_t> data, uint32_t page);
+  Value decodeCalculated(const ColumnDef& c, std::span<const uint8_t> data, uint32_t page);
   std::string decodeText(std::span<const uint8_t> data);
   [[noreturn]] void damaged(uint32_t page, const char* what) const;
 
@@ -41,6 +46,7 @@ class RowReader {
   CodePageDecoder& codePage_;
   std::vector<uint32_t> fixedSizes_;
   std::vector<uint16_t> varOffsets_;  // scratch, reused between rows
+  uint32_t rowPage_ = 0;              // the page of the row being decoded, for errors
 };
 
 }  // namespace jet

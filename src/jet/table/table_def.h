@@ -10,6 +10,9 @@
 
 namespace jet {
 
+// What an ACE complex column (type Complex) holds, from the columns of its type table.
+enum class ComplexKind : uint8_t { None, MultiValue, Attachment, VersionHistory, Unknown };
+
 struct ColumnDef {
   std::string name;
   ColumnType type = ColumnType::Text;
@@ -22,11 +25,16 @@ struct ColumnDef {
   uint16_t sortOrder = 0, codePage = 0;
   uint8_t sortVersion = 0;           // Jet 4 text: 0 "General legacy", 1 the 2010 "General"
   bool compressedUnicode = false;    // Jet 4 text flag: text may be stored compressed
+  bool calculated = false;           // ACE: an expression's result, stored wrapped (see RowReader)
+  uint32_t complexId = 0;            // ACE complex column: its MSysComplexColumns.ComplexID
+  ComplexKind complexKind = ComplexKind::None;  // set once the catalog is read
+  std::string complexTable;          // the hidden table holding the values ("f_<GUID>_<column>")
 
   // Properties kept in the catalog (MSysObjects.LvProp).
   bool required = false;
   bool allowZeroLength = false;
   std::optional<std::string> defaultValue;
+  std::optional<uint8_t> resultType;  // ACE calculated column: the type of its result
 
   bool fixed() const { return flags & 0x01; }
   bool autonumber() const { return flags & 0x04; }
@@ -79,6 +87,9 @@ struct TableDef {
   std::vector<RealIndex> realIndexes;
   std::vector<IndexDef> indexes;      // logical indexes, in stored order
   UsageMapRef ownedPages, freeSpacePages;
+  // ACE complex columns that keep the earlier versions of an append-only memo: not part of
+  // the rows (the memo itself holds its current text), listed for the schema.
+  std::vector<ColumnDef> versionHistory;
 
   // Index of a column by name, without regard to letter case; -1 when absent.
   int findColumn(const std::string& name) const;

@@ -134,6 +134,10 @@ std::shared_ptr<TableDef> readTableDef(PageSource& src, uint32_t page, const std
       if (f.offsetColumnSortVersion) col.sortVersion = c[f.offsetColumnSortVersion];
     }
     if (f.offsetColumnExtFlags) col.compressedUnicode = (c[f.offsetColumnExtFlags] & 0x01) != 0;
+    if (f.ace) {
+      col.calculated = (c[f.offsetColumnExtFlags] & 0xC0) != 0;
+      if (col.type == ColumnType::Complex) col.complexId = u32(c + f.offsetColumnComplexId);
+    }
   }
   // Names: Jet 3 u8 length + code-page bytes; Jet 4 u16 length + UCS-2LE.
   auto readName = [&](const char* what) {

@@ -36,6 +36,7 @@ enum ErrorNumber : int {
   kTypeMismatch = 3464,
   kFileExists = 3204,
   kNotSupported = 3251,        // an operation the engine refuses rather than guess
+  kReadOnlyBase = 3027,        // an Access 2007+ (ACCDB) base: read, never written into
   kDiskIo = 3043,
 };
 

@@ -11,7 +11,10 @@ uint16_t fixedTypeSize(ColumnType t) {
     case ColumnType::Single: return 4;
     case ColumnType::Currency:
     case ColumnType::Double:
-    case ColumnType::DateTime: return 8;
+    case ColumnType::DateTime:
+    case ColumnType::BigInt: return 8;
+    case ColumnType::Complex: return 4;
+    case ColumnType::ExtDateTime: return 42;
     case ColumnType::Guid: return 16;
     case ColumnType::Numeric: return 17;
     default: return 0;
@@ -34,6 +37,9 @@ const char* typeName(ColumnType t) {
     case ColumnType::Memo: return "Memo";
     case ColumnType::Guid: return "GUID";
     case ColumnType::Numeric: return "Decimal";
+    case ColumnType::Complex: return "Complex";
+    case ColumnType::BigInt: return "BigInt";
+    case ColumnType::ExtDateTime: return "DateTimeExtended";
   }
   return "Unknown";
 }

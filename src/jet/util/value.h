@@ -25,6 +25,9 @@ enum class ColumnType : uint8_t {
   Memo = 0x0C,
   Guid = 0x0F,
   Numeric = 0x10,   // Jet 4 decimal
+  Complex = 0x12,   // ACE: u32 key of the field's values in a hidden table (multi-value, attachments)
+  BigInt = 0x13,    // ACE (Access 2016+): 64-bit "large number"
+  ExtDateTime = 0x14,  // ACE (Access 2019+): date and time to 100 ns, kept as 42 bytes of text
 };
 
 const char* typeName(ColumnType t);
@@ -40,6 +43,14 @@ struct Currency {
 struct DateTime {
   double days = 0;  // days since 1899-12-30; the fraction is the time of day
   bool operator==(const DateTime&) const = default;
+};
+
+// ACE's extended date and time: 0001-01-01 to 9999-12-31, to the 100 ns.
+struct ExtendedDate {
+  int64_t days = 0;      // since 0001-01-01 (proleptic Gregorian)
+  int64_t seconds = 0;   // since midnight
+  uint32_t ticks = 0;    // 100 ns units within the second (0 to 9 999 999)
+  bool operator==(const ExtendedDate&) const = default;
 };
 
 struct Guid {
@@ -63,11 +74,12 @@ using Bytes = std::vector<uint8_t>;
 // Text (Text and Memo) is held as UTF-8.
 using Value = std::variant<std::monostate,  // Null
                            bool,            // Boolean
-                           int64_t,         // Byte, Integer, Long
+                           int64_t,         // Byte, Integer, Long, BigInt
                            Currency, float, double, DateTime,
-                           std::string,     // Text, Memo
+                           std::string,     // Text, Memo; multi-value and attachment fields
                            Bytes,           // Binary, OLE
-                           Guid, Decimal>;
+                           Guid, Decimal,
+                           ExtendedDate>;   // ExtDateTime
 
 inline bool isNull(const Value& v) { return std::holds_alternative<std::monostate>(v); }
 

@@ -293,6 +293,34 @@ std::string vbDateText(DateTime d) {
   return s;
 }
 
+namespace {
+// Days from 0001-01-01 to Jet's day 0, 1899-12-30.
+constexpr int64_t kExtendedDayZero = 693593;
+}  // namespace
+
+double extendedDateDays(const ExtendedDate& d) {
+  const double time = (double(d.seconds) + double(d.ticks) / 1e7) / 86400.0;
+  const int64_t day = d.days - kExtendedDayZero;
+  // Before day 0, Jet counts the whole days backwards and the time forwards.
+  return day >= 0 ? double(day) + time : double(day) - time;
+}
+
+std::string vbExtendedDateText(const ExtendedDate& d) {
+  const CivilDate c = civilFromDays(d.days - kExtendedDayZero);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%02u/%02u/%04d", c.day, c.month, static_cast<int>(c.year));
+  std::string s = buf;
+  if (d.seconds == 0 && d.ticks == 0) return s;
+  std::snprintf(buf, sizeof buf, " %02d:%02d:%02d", static_cast<int>(d.seconds / 3600),
+                static_cast<int>(d.seconds / 60 % 60), static_cast<int>(d.seconds % 60));
+  s += buf;
+  if (d.ticks != 0) {
+    std::snprintf(buf, sizeof buf, ",%07u", static_cast<unsigned>(d.ticks));
+    s += buf;
+  }
+  return s;
+}
+
 std::string vbText(const Value& v) {
   struct Visitor {
     std::string operator()(std::monostate) const { return {}; }
@@ -313,6 +341,7 @@ std::string vbText(const Value& v) {
     std::string operator()(const Decimal& d) const {
       return scaledText(d.negative, d.mantissa, d.scale);
     }
+    std::string operator()(const ExtendedDate& d) const { return vbExtendedDateText(d); }
   };
   return std::visit(Visitor{}, v);
 }

@@ -72,4 +72,10 @@ struct CivilDate {
 };
 CivilDate civilFromDays(int64_t dayNumber);
 
+// An ACE extended date as Jet's day number (days since 1899-12-30, time as the fraction),
+// for comparing it with dates: exact to the microsecond or so.
+double extendedDateDays(const ExtendedDate& d);
+// "dd/mm/yyyy hh:mm:ss,fffffff", the time left out at midnight and the fraction when zero.
+std::string vbExtendedDateText(const ExtendedDate& d);
+
 }  // namespace jet
