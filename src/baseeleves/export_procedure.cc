@@ -176,9 +176,17 @@ ExportResult exportFiles(const ExportJob& job, const QString& folder, const Expo
   // export stay as they were.
   const platform::Written set = platform::writeFileSet(files);
   if (!set.done()) {
-    reportFailure(QStringLiteral("Les fichiers de l'exportation n'ont pas pu être écrits dans le dossier « %1 », car %2 ; "
-                                 "ceux d'une exportation précédente sont restés tels quels.")
-                      .arg(shownFolder, set.reason));
+    const QString failed = QStringLiteral("Les fichiers de l'exportation n'ont pas pu être écrits dans le dossier « %1 », "
+                                          "car %2").arg(shownFolder, set.reason);
+    // Files of an earlier export that could not be put back are said, and no "nothing written".
+    if (!set.notPutBack.isEmpty()) {
+      ui.messageBox(failed + QStringLiteral(". ") + set.notPutBack + QStringLiteral(" L'exportation est arrêtée."), {},
+                    platform::Buttons::Ok, platform::Icon::Critical);
+      return result;
+    }
+    // What stays of an earlier export is said only when there was one.
+    reportFailure(failed + (existing.isEmpty() ? QStringLiteral(".")
+                                               : QStringLiteral(" ; ceux d'une exportation précédente sont restés tels quels.")));
     return result;
   }
   select(kExportEnds);

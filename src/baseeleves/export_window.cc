@@ -22,6 +22,7 @@
 #include "platform/keyboard.h"
 #include "platform/list_fill.h"
 #include "platform/program_folder.h"
+#include "platform/safe_write.h"
 #include "platform/services.h"
 #include "platform/wine_paths.h"
 
@@ -87,6 +88,8 @@ QString ExportWindow::baseFolder() const { return Dir1->Path(); }
 
 void ExportWindow::setExportFolder(const QString& folder) {
   exportFolder_ = folder;
+  // An export a crash interrupted there is put back (and said) before anything else.
+  platform::tidyFolder(folder);
   Text3->setText(platform::dosPath(folder));
   Text3->setCursorPosition(0);
 }

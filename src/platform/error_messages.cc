@@ -68,8 +68,10 @@ QString causeReason(jet::Cause cause) {
     case Cause::DiskFull: return QStringLiteral("le disque est plein");
     case Cause::FileTooBig: return QStringLiteral("le fichier dépasse la taille maximale permise");
     case Cause::NameTooLong: return QStringLiteral("le nom est trop long pour le système de fichiers");
+    case Cause::PathTooLong: return QStringLiteral("le chemin du fichier est plus long que le système ne le permet");
     case Cause::BadName: return QStringLiteral("le système de fichiers refuse ce nom");
     case Cause::ReadOnly: return QStringLiteral("le dossier ou le fichier est en lecture seule (accès refusé)");
+    case Cause::ReadOnlyFile: return QStringLiteral("le fichier est en lecture seule : Quillon ne l'a pas remplacé");
     case Cause::InTheWay: return QStringLiteral("un fichier ou un dossier du même nom est déjà à cette place");
     case Cause::Link: return QStringLiteral("un lien symbolique porte ce nom, et Quillon n'écrit jamais à travers un lien");
     case Cause::InUse: return QStringLiteral("le fichier est utilisé par un autre programme");
@@ -89,8 +91,26 @@ ProgramFolderRefusal::ProgramFolderRefusal(const std::string& base)
     : jet::Error(jet::kCannotOpen, "La base « " + base + " » est dans le dossier du programme, qui n'est jamais modifié.",
                  jet::aboutBase(base.substr(base.find_last_of("/\\") + 1))) {}
 
+namespace {
+
+// A fault about the lock file rather than the file written names it: the user must remove it.
+QString lockFileReason(const jet::FileFault& f) {
+  const QString lock = quoteValue(QString::fromStdString(f.lockFile()));
+  QString what;
+  switch (f.cause()) {
+    case jet::Cause::Link: what = QStringLiteral("un lien symbolique porte le nom du fichier de verrouillage %1"); break;
+    case jet::Cause::HardLink: what = QStringLiteral("le fichier de verrouillage %1 a plusieurs noms (liens physiques)"); break;
+    default: what = QStringLiteral("un dossier ou un fichier spécial porte le nom du fichier de verrouillage %1"); break;
+  }
+  return what.arg(lock) + QStringLiteral(" : supprimez-le, puis recommencez");
+}
+
+}  // namespace
+
 QString failureReason(const jet::Error& e) {
   if (dynamic_cast<const ProgramFolderRefusal*>(&e)) return programFolderReason();
+  if (const auto* fault = dynamic_cast<const jet::FileFault*>(&e); fault && !fault->lockFile().empty())
+    return lockFileReason(*fault);
   const jet::Cause cause = jet::causeOf(e);
   if (cause != jet::Cause::Unknown) return causeReason(cause);
   if (e.number() == jet::kDiskIo) return causeReason(cause);
@@ -113,6 +133,15 @@ bool concernsTheFile(const jet::Error& e) {
       return false;
   }
 }
+
+QString shortList(const QStringList& lines, int shown) {
+  if (lines.size() <= shown) return lines.join(u'\n');
+  const qsizetype more = lines.size() - shown;
+  return QStringList(lines.mid(0, shown)).join(u'\n') +
+         QStringLiteral("\n… et %1 autre%2").arg(more).arg(more > 1 ? QStringLiteral("s") : QString());
+}
+
+QString fullList(const QStringList& lines, int shown) { return lines.size() <= shown ? QString() : lines.join(u'\n'); }
 
 QString clipValue(const QString& value) {
   constexpr qsizetype kShown = 60;

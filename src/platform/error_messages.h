@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "jet/file/file_fault.h"
 
@@ -37,6 +38,14 @@ QString failureReasonWithNumber(const jet::Error& e);
 // True when the error concerns the file as a whole (its place, its rights, its lock), not the
 // record being written: a message then blames no record.
 bool concernsTheFile(const jet::Error& e);
+
+// Lines listed in a message (pupils skipped, copies not made): the first `shown`, then
+// "… et N autres" when there are more, so that no message box outgrows the screen.
+inline constexpr int kListedInMessage = 20;
+QString shortList(const QStringList& lines, int shown = kListedInMessage);
+// The whole list, one line each, when shortList() cut it (for the message's details area);
+// empty when every line is in the message.
+QString fullList(const QStringList& lines, int shown = kListedInMessage);
 
 // A value quoted in a message: between « », cut after its first 60 characters ("…" added),
 // so that a huge value neither hides the message nor slows its box down.

@@ -111,6 +111,15 @@ int QtServices::messageBox(const QString& text, const QString& title, Buttons bu
   }
 }
 
+int QtServices::detailedMessageBox(const QString& text, const QString& details, Icon icon) {
+  if (details.isEmpty()) return messageBox(text, {}, Buttons::Ok, icon);
+  QMessageBox box(QApplication::activeWindow());
+  prepareMessageBox(box, text, {}, Buttons::Ok, icon);
+  box.setDetailedText(details);
+  box.exec();
+  return kOk;
+}
+
 void prepareInputDialog(QInputDialog& dialog, const QString& prompt, const QString& title) {
   dialog.setWindowTitle(titleOrDefault(title));
   dialog.setLabelText(literalCaption(prompt));

@@ -19,6 +19,7 @@ void prepareInputDialog(QInputDialog& dialog, const QString& prompt, const QStri
 class QtServices final : public Services {
  public:
   int messageBox(const QString& text, const QString& title, Buttons buttons, Icon icon) override;
+  int detailedMessageBox(const QString& text, const QString& details, Icon icon) override;
   QString inputBox(const QString& prompt, const QString& title) override;
   std::optional<QString> openFileDialog(const FileDialogRequest& request) override;
   std::optional<QString> saveFileDialog(const FileDialogRequest& request) override;

@@ -1,10 +1,8 @@
 #include "platform/safe_write.h"
 
-#include "jet/util/paths.h"
-
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
+#include <QSet>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -12,12 +10,12 @@
 
 #include "jet/file/durable_file.h"
 #include "jet/file/file_fault.h"
-#include "jet/file/lock_file.h"
+#include "jet/file/file_set.h"
+#include "jet/file/folder_ops.h"
 #include "jet/util/paths.h"
 #include "platform/error_messages.h"
 #include "platform/program_folder.h"
-
-namespace fs = std::filesystem;
+#include "platform/services.h"
 
 namespace platform {
 
@@ -32,136 +30,136 @@ std::span<const uint8_t> span(const QByteArray& bytes) {
   return {reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())};
 }
 
-Written failed(const jet::Error& e) { return {Written::Failed, failureReason(e)}; }
-Written failed(jet::Cause cause) { return {Written::Failed, causeReason(cause)}; }
+Written failed(const jet::Error& e) { return {Written::Failed, failureReason(e), {}}; }
+Written failed(jet::Cause cause) { return {Written::Failed, causeReason(cause), {}}; }
 
-// What stands at `path` without following a link: refused (a link, a folder), or nothing to say.
-std::optional<jet::Cause> refusedTarget(const QString& path) {
-  std::error_code ec;
-  const fs::file_type type = fs::symlink_status(jet::fsPath(local(path)), ec).type();
-  if (type == fs::file_type::symlink) return jet::Cause::Link;
-  if (type == fs::file_type::directory) return jet::Cause::InTheWay;
+QString folderOf(const QString& path) { return QFileInfo(path).path(); }
+
+// What stands at `path` without following a link: refused (a link, a folder, a read-only file
+// to replace), or nothing to say.
+std::optional<jet::Cause> refusedTarget(const QString& path, IfPresent ifPresent) {
+  const jet::Entry e = jet::entryAt(local(path));
+  if (e.type == jet::EntryType::Link) return jet::Cause::Link;
+  if (e.type == jet::EntryType::Folder || e.type == jet::EntryType::Other) return jet::Cause::InTheWay;
+  if (e.type == jet::EntryType::File && e.readOnly && ifPresent == IfPresent::Replace) return jet::Cause::ReadOnlyFile;
   return std::nullopt;
 }
 
-bool exists(const QString& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(jet::fsPath(local(path)), ec));
+bool exists(const QString& path) { return jet::entryAt(local(path)).type != jet::EntryType::None; }
+
+QString listed(const std::vector<std::string>& names) {
+  QStringList quoted;
+  for (const std::string& n : names) quoted << QString::fromStdString(n);
+  if (quoted.size() < 2) return quoted.join(QString());
+  const QString last = quoted.takeLast();
+  return quoted.join(QStringLiteral(", ")) + QStringLiteral(" et ") + last;
 }
 
-std::unique_ptr<jet::DurableFile> written(const QString& path, const QByteArray& bytes, jet::Placement placement) {
-  const std::string name = QFileInfo(path).fileName().toStdString();
-  auto out = std::make_unique<jet::DurableFile>(local(path), placement, "Fichier « " + name + " »",
-                                                "le fichier n'a pas été écrit", g_faults);
-  out->write(span(bytes));
-  out->setMode(jet::newFileMode(), jet::processOwner(), jet::processGroup());
-  return out;
+QString notPutBackSentence(const std::vector<std::pair<std::string, std::string>>& notPutBack) {
+  QStringList parts;
+  for (const auto& [name, why] : notPutBack)
+    parts << QStringLiteral("« %1 » (%2)").arg(QString::fromStdString(name), QString::fromStdString(why));
+  return QStringLiteral("Ces fichiers n'ont pas pu être remis dans leur état d'avant : %1.")
+      .arg(parts.join(QStringLiteral(", ")));
 }
 
-// The previous files of a set, kept under hidden names until the new ones are all in place.
-class Backups {
- public:
-  ~Backups() {
-    std::error_code ec;
-    for (const auto& [target, backup] : kept_) fs::remove(backup, ec);
-  }
-  // False when an old file could not be kept aside (then nothing may be replaced).
-  bool keep(const QString& path) {
-    if (!exists(path)) return true;
-    const fs::path target = jet::fsPath(local(path));
-    for (int attempt = 0; attempt < 20; ++attempt) {
-      // Built as a path: the name stays in the system's own characters (UTF-16 on Windows).
-      fs::path name = ".";
-      name += target.filename();
-      name += ".quillon-ancien-";
-      name += std::to_string(QRandomGenerator::global()->bounded(1000000));
-      const fs::path backup = target.parent_path() / name;
-      std::error_code ec;
-      fs::create_hard_link(target, backup, ec);
-      if (ec && ec != std::errc::file_exists) fs::copy_file(target, backup, ec);
-      if (!ec) {
-        kept_.emplace_back(target, backup);
-        return true;
-      }
-      if (ec != std::errc::file_exists) return false;
-    }
-    return false;
-  }
-  // Puts back the old file of `path`, or removes the new one where there was none.
-  void restore(const QString& path) {
-    const fs::path target = jet::fsPath(local(path));
-    std::error_code ec;
-    for (auto it = kept_.begin(); it != kept_.end(); ++it) {
-      if (it->first != target) continue;
-      fs::rename(it->second, target, ec);
-      kept_.erase(it);
-      return;
-    }
-    fs::remove(target, ec);
-  }
+// What the user must hear of a tidying: an interrupted set, finished or put back.
+QString tidiedMessage(const jet::Tidied& t) {
+  if (t.set == jet::Tidied::Set::None) return {};
+  const QString files = listed(t.files);
+  if (t.set == jet::Tidied::Set::Finished)
+    return QStringLiteral("L'écriture de %1 a été interrompue juste avant la fin : les nouveaux fichiers étaient "
+                          "complets, ils ont été gardés.")
+        .arg(files);
+  QString text = t.hadEarlier ? QStringLiteral("L'écriture de %1 a été interrompue : les fichiers d'avant ont été remis.")
+                              : QStringLiteral("L'écriture de %1 a été interrompue : les fichiers qu'elle avait déjà "
+                                               "placés ont été retirés, le dossier est comme avant.");
+  text = text.arg(files);
+  if (!t.notPutBack.empty()) text += u'\n' + notPutBackSentence(t.notPutBack);
+  return text;
+}
 
- private:
-  std::vector<std::pair<fs::path, fs::path>> kept_;
-};
+void tell(const jet::Tidied& t) {
+  const QString text = tidiedMessage(t);
+  if (!text.isEmpty()) services().messageBox(text, {}, Buttons::Ok, Icon::Exclamation);
+}
+
+// The first write of the run into a folder tidies it; later ones find it tidy.
+void tidyOnce(const QString& folder) {
+  static QSet<QString> tidied;
+  const QString key = QDir(folder).absolutePath();
+  if (tidied.contains(key)) return;
+  tidied.insert(key);
+  tell(jet::tidyFolder(local(folder), g_faults));
+}
+
+// The folder's sync failed once the file was in place: it is there, but a power cut could lose it.
+QString notSynced(int err) {
+  const jet::Cause cause = jet::causeOfSystemError(err);
+  return QStringLiteral("le nouveau fichier est en place, mais le disque n'a pas confirmé son enregistrement (%1)")
+      .arg(cause == jet::Cause::Unknown ? QStringLiteral("synchronisation du dossier impossible") : causeReason(cause));
+}
 
 }  // namespace
 
 Written writeWholeFile(const QString& path, const QByteArray& bytes, IfPresent ifPresent) {
   if (insideProgramFolder(path)) return {Written::Failed, programFolderReason()};
-  if (const auto refused = refusedTarget(path)) return failed(*refused);
-  if (ifPresent == IfPresent::Keep && exists(path)) return {Written::Existed, {}};
+  tidyOnce(folderOf(path));
+  if (const auto refused = refusedTarget(path, ifPresent)) return failed(*refused);
+  if (ifPresent == IfPresent::Keep && exists(path)) return {Written::Existed, {}, {}};
   try {
-    written(path, bytes, ifPresent == IfPresent::Keep ? jet::Placement::CreateNew : jet::Placement::ReplaceUnlessLink)
-        ->place();
+    const std::string name = QFileInfo(path).fileName().toStdString();
+    jet::DurableFile out(local(path),
+                         ifPresent == IfPresent::Keep ? jet::Placement::CreateNew : jet::Placement::ReplaceUnlessLink,
+                         "Fichier « " + name + " »", "le fichier n'a pas été écrit", g_faults);
+    out.write(span(bytes));
+    out.setMode(jet::newFileMode(), jet::processOwner(), jet::processGroup());
+    if (const jet::DurableFile::Placed placed = out.place(); !placed.folderSynced)
+      return {Written::Failed, notSynced(placed.folderError), {}};
   } catch (const jet::Error& e) {
     // Another program made the file between the check and the placement: it is kept.
-    if (e.number() == jet::kFileExists && jet::causeOf(e) == jet::Cause::Unknown) return {Written::Existed, {}};
+    if (e.number() == jet::kFileExists && jet::causeOf(e) == jet::Cause::Unknown) return {Written::Existed, {}, {}};
     return failed(e);
   }
-  return {Written::Done, {}};
+  return {Written::Done, {}, {}};
 }
 
 Written writeFileSet(const std::vector<PlannedFile>& files) {
-  if (files.empty()) return {Written::Done, {}};
-  for (const PlannedFile& f : files) {
+  if (files.empty()) return {Written::Done, {}, {}};
+  for (const PlannedFile& f : files)
     if (insideProgramFolder(f.path)) return {Written::Failed, programFolderReason()};
-    if (const auto refused = refusedTarget(f.path)) return failed(*refused);
-  }
-  std::error_code ec;
-  if (!fs::is_directory(jet::fsPath(local(QFileInfo(files.front().path).path())), ec)) return failed(jet::Cause::Missing);
+  std::vector<jet::SetFile> set;
+  for (const PlannedFile& f : files) set.push_back({local(f.path), span(f.bytes)});
+  jet::Tidied tidied;
+  Written w{Written::Done, {}, {}};
   try {
-    // Held while the set is placed: a second writer of the same folder is refused (3045).
-    const QString folder = QFileInfo(files.front().path).path();
-    const jet::BaseLock lock(local(folder + QStringLiteral("/.quillon-ensemble.mdb")),
-                             QFileInfo(files.front().path).fileName().toStdString());
-    std::vector<std::unique_ptr<jet::DurableFile>> outs;
-    for (const PlannedFile& f : files) outs.push_back(written(f.path, f.bytes, jet::Placement::ReplaceUnlessLink));
-    Backups backups;
-    for (const PlannedFile& f : files)
-      if (!backups.keep(f.path)) return failed(jet::Cause::DiskFull);
-    for (size_t i = 0; i < outs.size(); ++i) {
-      try {
-        outs[i]->place();
-      } catch (const jet::Error&) {
-        for (size_t j = 0; j < i; ++j) backups.restore(files[j].path);
-        throw;
-      }
-    }
+    jet::placeFileSet(set, tidied, g_faults);
+  } catch (const jet::SetFault& e) {
+    w = failed(e);
+    if (!e.notPutBack().empty()) w.notPutBack = notPutBackSentence(e.notPutBack());
   } catch (const jet::Error& e) {
-    return failed(e);
+    w = failed(e);
   }
-  return {Written::Done, {}};
+  tell(tidied);
+  return w;
 }
 
 Written makeFolder(const QString& path) {
   if (insideProgramFolder(path)) return {Written::Failed, programFolderReason()};
+  tidyOnce(folderOf(path));
   try {
-    return {jet::makeFolder(local(path), "Dossier « " + QFileInfo(path).fileName().toStdString() + " »") ? Written::Done
-                                                                                                         : Written::Existed,
-            {}};
+    const bool made = jet::makeFolder(local(path), "Dossier « " + QFileInfo(path).fileName().toStdString() + " »");
+    return {made ? Written::Done : Written::Existed, {}, {}};
   } catch (const jet::Error& e) {
     return failed(e);
   }
+}
+
+QString tidyFolder(const QString& folder) {
+  if (folder.isEmpty()) return {};
+  const jet::Tidied t = jet::tidyFolder(local(folder), g_faults);
+  tell(t);
+  return tidiedMessage(t);
 }
 
 bool isLink(const QString& path) { return jet::isSymbolicLink(local(path)); }

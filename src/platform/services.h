@@ -41,6 +41,12 @@ class Services {
   // Modal. The title defaults to the program's title ("Quillon"). Returns an Answer.
   virtual int messageBox(const QString& text, const QString& title = {}, Buttons buttons = Buttons::Ok,
                          Icon icon = Icon::None) = 0;
+  // Modal, with OK: `text`, and `details` (a long list) in a scrollable area under it, so that
+  // the box never outgrows the screen. Without details, the message box of `text` alone.
+  virtual int detailedMessageBox(const QString& text, const QString& details, Icon icon = Icon::None) {
+    (void)details;
+    return messageBox(text, {}, Buttons::Ok, icon);
+  }
   // Modal. The typed text; empty when cancelled.
   virtual QString inputBox(const QString& prompt, const QString& title = {}) = 0;
   // Full path of the chosen file; std::nullopt when cancelled.

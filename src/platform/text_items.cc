@@ -166,4 +166,23 @@ QString TextItemReader::readTextItem() {
   return item;
 }
 
+QStringList splitAtMost(const QString& item, const QString& separator, qsizetype most, qsizetype& leftOut) {
+  leftOut = 0;
+  if (item.isEmpty()) return {};
+  if (separator.isEmpty()) return {item};
+  QStringList pieces;
+  qsizetype from = 0;
+  for (;;) {
+    const qsizetype at = item.indexOf(separator, from, Qt::CaseSensitive);
+    const qsizetype end = at < 0 ? item.size() : at;
+    if (pieces.size() < most)
+      pieces << item.mid(from, end - from);
+    else
+      ++leftOut;
+    if (at < 0) break;
+    from = at + separator.size();
+  }
+  return pieces;
+}
+
 }  // namespace platform

@@ -57,6 +57,11 @@ class TextItemReader {
   QStringList notes_;
 };
 
+// `item` cut at each `separator` (the whole item for an empty separator; nothing for an empty
+// item), the first `most` pieces kept: those beyond are counted in `leftOut`, never made, so
+// that an item of separators alone costs no more than the item itself.
+QStringList splitAtMost(const QString& item, const QString& separator, qsizetype most, qsizetype& leftOut);
+
 // Larger files are refused: a list holds far less.
 inline constexpr qint64 kLargestTextFile = 64LL * 1024 * 1024;
 

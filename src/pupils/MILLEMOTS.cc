@@ -63,9 +63,17 @@ MILLEMOTS::MILLEMOTS(QWidget* parent) : app::Window(parent) {
   }
 }
 
-void MILLEMOTS::onLoad() { picker->fillFromActiveBase(); }
+void MILLEMOTS::onLoad() {
+  picker->fillFromActiveBase();
+  // The groups listed are those a crash left whole: tidied first, then listed again.
+  tidyDestination(Dir1);
+  if (File1->Path().isEmpty()) return;
+  File1->Refresh();
+  proposeStem(/*keepTypedName=*/true);
+}
 
 void MILLEMOTS::folderChanged() {
+  tidyDestination(Dir1);
   if (!platform::listFolderFiles(*Drive1, *Dir1, *File1)) return;
   proposeStem();
 }

@@ -23,10 +23,13 @@ struct ClassResult {
 // already there is left untouched and nothing is written (FolderExisted, nothing told). A
 // refused name, or the class folder that could not be made, is told at once. A pupil whose
 // documents cannot all be made is skipped, none of its documents left, and the others are
-// made.
+// made; two pupils whose labels give one name are told apart, the second skipped. When every
+// pupil failed, the class folder made for them goes.
 ClassResult makeClassFolder(const QString& classFolder, const QStringList& labels, const Tell& tell);
 
-// The message at the end: kClassCreated, or the pupils skipped and why.
+// The message at the end: kClassCreated, or the pupils skipped and why (the first 20;
+// classFinalDetails() gives every one when the list was cut, else nothing).
 QString classFinalMessage(const ClassResult& result);
+QString classFinalDetails(const ClassResult& result);
 
 }  // namespace pupils

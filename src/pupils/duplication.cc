@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include "platform/error_messages.h"
 #include "platform/safe_write.h"
 
 #include "pupils/item_names.h"
@@ -31,13 +32,14 @@ DuplicationPlan planCopies(const QString& source, const QString& destination, co
   }
   const QString extension = splitFileName(source.section(QLatin1Char('/'), -1)).extension;
   QSet<QString> seen;
-  NameClaims claims;
+  // Two pupils of one label get one copy, listed twice.
+  NameClaims claims(/*sameLabelMeets=*/true);
   plan.targets.reserve(labels.size());
   for (const QString& label : labels) {
     const QString shown = safeName(prefix + QLatin1Char('_') + label);
     const QString path = childPath(destination, shown + safeName(extension));
     const QString earlier = claims.claim(path, label);
-    plan.targets.push_back({shown, path, label, earlier.isEmpty() ? QString() : sameNameReason(earlier)});
+    plan.targets.push_back({shown, path, label, earlier.isEmpty() ? QString() : sameNameReason(earlier, label)});
     if (!seen.contains(path)) {
       seen.insert(path);
       // A link is never replaced: it is refused at its turn, so it asks no question.
@@ -71,11 +73,13 @@ DuplicationOutcome copyForPupils(const DuplicationPlan& plan, bool replaceExisti
     madeHere.insert(target.path);
     outcome.made << target.shown;
   }
-  if (!skipped.isEmpty())
+  if (!skipped.isEmpty()) {
     outcome.error = QStringLiteral("%1 copie(s) faite(s). Aucune copie n'a été faite pour ces élèves (un fichier qui "
                                    "était là est resté tel quel) :\n%2")
                         .arg(outcome.made.size())
-                        .arg(skipped.join(u'\n'));
+                        .arg(platform::shortList(skipped));
+    outcome.details = platform::fullList(skipped);
+  }
   return outcome;
 }
 

@@ -41,7 +41,8 @@ DuplicationPlan planCopies(const QString& source, const QString& destination, co
 
 struct DuplicationOutcome {
   QStringList made;  // the lines for the list of copies, one per copy written
-  QString error;     // the French message naming the copies not made and why; empty if none
+  QString error;     // the French message naming the copies not made and why (the first 20); empty if none
+  QString details;   // every copy not made and why, when the message names only the first 20
 };
 
 // Writes each copy whole (nothing when the source could not be read). A file present before the copies

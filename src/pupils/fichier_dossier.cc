@@ -78,9 +78,13 @@ fichier_dossier::fichier_dossier(QWidget* parent) : app::Window(parent) {
   side->addWidget(retour);
 
   connect(cr_dossier, &QPushButton::clicked, this, [this] { createItems(); });
+  tidyWhenChosen(Dir1);
 }
 
-void fichier_dossier::onLoad() { picker->fillFromActiveBase(); }
+void fichier_dossier::onLoad() {
+  picker->fillFromActiveBase();
+  tidyDestination(Dir1);
+}
 
 void fichier_dossier::createItems() {
   platform::Services& ui = platform::services();
@@ -108,7 +112,7 @@ void fichier_dossier::createItems() {
   const FolderOutcome outcome = makePupilItems(request, tell);
   // The folders just made show in the folder list, stopped or not.
   Dir1->Refresh();
-  if (!outcome.stopped) ui.messageBox(finalMessage(outcome));
+  if (!outcome.stopped) ui.detailedMessageBox(finalMessage(outcome), finalDetails(outcome));
 }
 
 }  // namespace pupils

@@ -82,10 +82,14 @@ fichier_dupli::fichier_dupli(QWidget* parent) : app::Window(parent) {
   connect(Dir1, &platform::FolderList::Change, this, [this] { listFiles(); });
   connect(File1, &platform::FileList::Click, this, [this] { chooseFile(); });
   connect(cr_fichier, &QPushButton::clicked, this, [this] { duplicate(); });
+  tidyWhenChosen(Dir2);
   listFiles();
 }
 
-void fichier_dupli::onLoad() { picker->fillFromActiveBase(); }
+void fichier_dupli::onLoad() {
+  picker->fillFromActiveBase();
+  tidyDestination(Dir2);
+}
 
 void fichier_dupli::listFiles() {
   if (Dir1->Path().isEmpty()) return;
@@ -122,7 +126,7 @@ void fichier_dupli::duplicate() {
   for (int i = 0; i < List2->count(); ++i) made << List2->item(i)->text();
   platform::fillList(List2, made + outcome.made);
   List2->setVisible(true);
-  if (!outcome.error.isEmpty()) ui.messageBox(outcome.error);
+  if (!outcome.error.isEmpty()) ui.detailedMessageBox(outcome.error, outcome.details);
 }
 
 }  // namespace pupils

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "editor/list_output.h"
+#include "platform/error_messages.h"
 #include "platform/safe_write.h"
 #include "platform/wine_paths.h"
 #include "pupils/item_names.h"
@@ -52,7 +53,7 @@ GroupFiles groupFiles(const QString& folder, const QString& stem) {
 }
 
 bool groupFilesExist(const GroupFiles& files) {
-  return QFile::exists(files.names) || QFile::exists(files.parameters);
+  return QFileInfo::exists(files.names) || QFileInfo::exists(files.parameters);
 }
 
 QString writeGroupFiles(const GroupFiles& files, const QStringList& labels, const QString& groupName) {
@@ -60,15 +61,19 @@ QString writeGroupFiles(const GroupFiles& files, const QStringList& labels, cons
   const platform::Written set =
       platform::writeFileSet({{files.names, namesFileBytes(labels)}, {files.parameters, parameterFileBytes(groupName)}});
   if (set.done()) return {};
+  const QString names = QFileInfo(files.names).fileName(), parameters = QFileInfo(files.parameters).fileName();
+  if (!set.notPutBack.isEmpty())
+    return QStringLiteral("Les fichiers « %1 » et « %2 » n'ont pas pu être écrits, car %3 : le groupe n'est pas créé.\n%4")
+        .arg(names, parameters, set.reason, set.notPutBack);
   return QStringLiteral("Les fichiers « %1 » et « %2 » n'ont pas pu être écrits, car %3 : le groupe n'est pas créé, "
                         "et aucun fichier du groupe n'a été modifié.")
-      .arg(QFileInfo(files.names).fileName(), QFileInfo(files.parameters).fileName(), set.reason);
+      .arg(names, parameters, set.reason);
 }
 
 QString replaceGroupQuestion(const QString& stem) {
-  return QStringLiteral("Les fichiers du groupe « %1 » existent déjà dans ce dossier.\n"
+  return QStringLiteral("Les fichiers du groupe %1 existent déjà dans ce dossier.\n"
                         "Voulez-vous les remplacer ?")
-      .arg(stem);
+      .arg(platform::quoteValue(stem));
 }
 
 }  // namespace pupils

@@ -44,9 +44,13 @@ jpj_liste::jpj_liste(QWidget* parent) : app::Window(parent) {
   platform::describeBy(Text1, Label4);
 
   connect(cr_dossier, &QPushButton::clicked, this, [this] { createClass(); });
+  tidyWhenChosen(Dir1);
 }
 
-void jpj_liste::onLoad() { picker->fillFromActiveBase(); }
+void jpj_liste::onLoad() {
+  picker->fillFromActiveBase();
+  tidyDestination(Dir1);
+}
 
 void jpj_liste::createClass() {
   platform::Services& ui = platform::services();
@@ -61,7 +65,7 @@ void jpj_liste::createClass() {
   // The class folder just made shows in the folder list.
   Dir1->Refresh();
   if (result.outcome == ClassOutcome::FolderExisted) ui.messageBox(QString::fromUtf8(kClassFolderExists));
-  if (result.outcome == ClassOutcome::Created) ui.messageBox(classFinalMessage(result));
+  if (result.outcome == ClassOutcome::Created) ui.detailedMessageBox(classFinalMessage(result), classFinalDetails(result));
 }
 
 }  // namespace pupils

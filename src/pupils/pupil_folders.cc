@@ -1,7 +1,6 @@
 #include "pupils/pupil_folders.h"
 
 #include <QDir>
-#include <QSet>
 
 namespace pupils {
 
@@ -11,30 +10,33 @@ class ItemMaker {
  public:
   ItemMaker(const Tell& tell, FolderOutcome& outcome) : tell_(tell), outcome_(outcome) {}
 
-  // The reason it could not be made; empty when made or already there.
+  // The reason it could not be made; empty when made or already there. An existing folder is
+  // told, unless `existed` asks to know it instead.
   QString folder(const QString& path, bool* existed = nullptr) {
     const platform::Written made = platform::makeFolder(path);
-    if (made.state == platform::Written::Existed) tell_(QString::fromUtf8(kFolderExists));
-    if (existed) *existed = made.state == platform::Written::Existed;
+    const bool there = made.state == platform::Written::Existed;
+    if (existed)
+      *existed = there;
+    else if (there)
+      tell_(QString::fromUtf8(kFolderExists));
     return made.reason;
   }
 
-  QString document(const QString& path) {
+  // The reason it could not be made; empty when made or already there: `existed` says which,
+  // else a document already there is counted among those kept.
+  QString document(const QString& path, bool* existed = nullptr) {
     const platform::Written made = makeEmptyDocument(path);
-    if (made.state == platform::Written::Done) madeHere_.insert(path);
-    // A second pupil of the same label finds the document of the first, or the same kept one.
-    if (made.state == platform::Written::Existed && !madeHere_.contains(path) && !kept_.contains(path)) {
-      kept_.insert(path);
+    const bool there = made.state == platform::Written::Existed;
+    if (existed)
+      *existed = there;
+    else if (there)
       ++outcome_.keptDocuments;
-    }
     return made.reason;
   }
 
  private:
   const Tell& tell_;
   FolderOutcome& outcome_;
-  QSet<QString> madeHere_;
-  QSet<QString> kept_;
 };
 
 }  // namespace
@@ -42,13 +44,16 @@ class ItemMaker {
 FolderOutcome makePupilItems(const FolderRequest& request, const Tell& tell) {
   FolderOutcome outcome;
   ItemMaker make(tell, outcome);
-  if (const QString why = make.folder(request.groupFolder); !why.isEmpty()) {
+  bool groupExisted = false;
+  if (const QString why = make.folder(request.groupFolder, &groupExisted); !why.isEmpty()) {
     outcome.stopped = true;
     tell(stoppedMessage(request.groupFolder, why));
     return outcome;
   }
+  if (groupExisted) tell(QString::fromUtf8(kFolderExists));
   if (request.mode == ItemMode::None) return outcome;
   NameClaims claims;
+  int made = 0;
   for (const QString& label : request.labels) {
     const QString name = safeName(label);
     if (!usableName(name)) {
@@ -56,7 +61,7 @@ FolderOutcome makePupilItems(const FolderRequest& request, const Tell& tell) {
       continue;
     }
     if (const QString earlier = claims.claim(name, label); !earlier.isEmpty()) {
-      outcome.skipped << skippedLine(label, sameNameReason(earlier));
+      outcome.skipped << skippedLine(label, sameNameReason(earlier, label));
       continue;
     }
     const QString path = childPath(request.groupFolder, name);
@@ -71,19 +76,26 @@ FolderOutcome makePupilItems(const FolderRequest& request, const Tell& tell) {
         why = make.document(path + request.extension);
         break;
       case ItemMode::DocumentInFolder: {
-        bool existed = false;
-        why = make.folder(path, &existed);
-        // An existing pupil folder is left as it is, document included.
-        if (why.isEmpty() && !existed) {
-          why = make.document(childPath(path, name + request.extension));
-          // Nothing half-made: the folder made for this pupil goes with its document.
-          if (!why.isEmpty()) QDir().rmdir(path);
-        }
+        bool folderExisted = false;
+        why = make.folder(path, &folderExisted);
+        if (!why.isEmpty()) break;
+        // The document is made whenever it is missing, in an existing folder too (a run
+        // stopped before it, a folder made by hand); an existing document is left as it is.
+        bool documentExisted = false;
+        why = make.document(childPath(path, name + request.extension), &documentExisted);
+        if (documentExisted) tell(QString::fromUtf8(kFolderExists));
+        // Nothing half-made: the folder made for this pupil goes with its document.
+        if (!why.isEmpty() && !folderExisted) QDir().rmdir(path);
         break;
       }
     }
-    if (!why.isEmpty()) outcome.skipped << skippedLine(label, why);
+    if (why.isEmpty())
+      ++made;
+    else
+      outcome.skipped << skippedLine(label, why);
   }
+  // A run in which every pupil failed leaves no empty group folder of its own behind.
+  if (made == 0 && !request.labels.isEmpty() && !groupExisted) QDir().rmdir(request.groupFolder);
   return outcome;
 }
 
@@ -97,5 +109,7 @@ QString finalMessage(const FolderOutcome& outcome) {
   }
   return text;
 }
+
+QString finalDetails(const FolderOutcome& outcome) { return skippedDetails(outcome.skipped); }
 
 }  // namespace pupils

@@ -40,12 +40,17 @@ struct FolderOutcome {
 
 // Makes the items, telling the user as it goes (an existing folder, a refused name, the group
 // folder on which it stopped). A pupil whose item cannot be made is skipped, nothing of it
-// left, and the others are made. Documents already there are kept as they are and counted.
-// The final message is the caller's (finalMessage()).
+// left, and the others are made; two pupils whose labels give one name are told apart, the
+// second skipped. In a pupil's existing folder the document is made when it is missing;
+// "le dossier existe déjà" is said when it is there. Documents already there are kept as they
+// are and counted. A group folder this run made stays only if some pupil got its item. The
+// final message is the caller's (finalMessage()).
 FolderOutcome makePupilItems(const FolderRequest& request, const Tell& tell);
 
 // "Création réussie", with the number of documents kept when there were some; the pupils
-// skipped and why in its place when there were some.
+// skipped and why in its place when there were some (the first 20; finalDetails() gives every
+// one when the list was cut, else nothing).
 QString finalMessage(const FolderOutcome& outcome);
+QString finalDetails(const FolderOutcome& outcome);
 
 }  // namespace pupils

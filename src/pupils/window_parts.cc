@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/drive_lists.h"
+#include "platform/safe_write.h"
 #include "pupils/pupil_picker.h"
 
 namespace pupils {
@@ -46,6 +47,13 @@ std::pair<platform::DriveList*, platform::FolderList*> makeDriveAndFolder(QWidge
   platform::pairDriveAndFolder(drive, folder);
   return {drive, folder};
 }
+
+void tidyWhenChosen(platform::FolderList* destination) {
+  QObject::connect(destination, &platform::FolderList::Change, destination,
+                   [destination] { tidyDestination(destination); });
+}
+
+void tidyDestination(const platform::FolderList* destination) { platform::tidyFolder(destination->Path()); }
 
 platform::FileList* makeFileList(QWidget* parent, const char* name) {
   auto* files = new platform::FileList(parent);

@@ -44,6 +44,12 @@ std::pair<platform::DriveList*, platform::FolderList*> makeDriveAndFolder(QWidge
                                                                            const char* folderName);
 platform::FileList* makeFileList(QWidget* parent, const char* name);
 
+// The folder a window writes into is tidied when the user goes there (see platform::tidyFolder:
+// a set a crash interrupted is put back and said, Quillon's own leftovers go); the window's
+// load tidies the folder it opens on with tidyDestination().
+void tidyWhenChosen(platform::FolderList* destination);
+void tidyDestination(const platform::FolderList* destination);
+
 // The window's `retour` button: the window is unloaded (its state is lost) and the main window
 // shown again, as the window found it.
 template <class W>

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include "app/shared_state.h"
 #include "jet/file/file_fault.h"
+#include "jet/file/folder_ops.h"
 #include "jet/file/lock_file.h"
 #include "jet/util/error.h"
 #include "platform/dao.h"
@@ -171,9 +173,17 @@ WriteOutcome createListBase(const QString& targetBase) {
   if (!QFileInfo(from).isFile()) return stopped(jet::kFileNotFound, templateMissing(from, targetBase));
   if (platform::isLink(targetBase))
     return stopped(jet::kFileExists, notCopied(targetBase, platform::causeReason(jet::Cause::Link)));
+  const QFileInfo target(targetBase);
+  // The lock of the base to be, held for the whole creation: never over a base another writer
+  // holds (3045), and another Quillon tidying the folder leaves the new base being made alone.
+  std::optional<jet::BaseLock> lock;
+  try {
+    lock.emplace(targetBase.toStdString(), target.fileName().toStdString());
+  } catch (const jet::Error& e) {
+    return stopped(e.number(), notCopied(targetBase, platform::failureReasonWithNumber(e)));
+  }
   // The copy is made beside the target under a name nobody can foresee, created only if
   // nothing stands there: a link planted in advance is never followed.
-  const QFileInfo target(targetBase);
   QString temporary;
   for (int attempt = 0; attempt < 20 && temporary.isEmpty(); ++attempt) {
     const QString name = target.dir().filePath(QStringLiteral(".%1.quillon-nouvelle-%2.mdb")
@@ -189,14 +199,15 @@ WriteOutcome createListBase(const QString& targetBase) {
   std::error_code ec;
   if (written.complete) {
     try {
-      // Never over a base another writer holds: its lock file says so (3045).
-      const jet::BaseLock lock(targetBase.toStdString(), target.fileName().toStdString());
       if (platform::isLink(targetBase)) throw jet::FileFault(jet::kFileExists, "lien", jet::Cause::Link);
-      fs::rename(local(temporary), local(targetBase), ec);
-      if (!ec) return written;
+      const int err = jet::renameName(temporary.toStdString(), targetBase.toStdString());
+      if (err == 0) {
+        jet::syncFolder(target.path().toStdString());
+        return written;
+      }
       written = stopped(jet::kDiskIo, QStringLiteral("La nouvelle base n'a pas pu prendre la place de %1, car %2 : la "
                                                      "base n'a pas été créée.")
-                                          .arg(shown, platform::causeReason(jet::causeOf(ec))));
+                                          .arg(shown, platform::causeReason(jet::causeOfSystemError(err))));
     } catch (const jet::Error& e) {
       written = stopped(e.number(), QStringLiteral("La nouvelle base n'a pas pu prendre la place de %1, car %2 : la "
                                                    "base n'a pas été créée.")

@@ -52,9 +52,12 @@ ListLoad loadTextList(const QString& path, const QString& separator) {
     }
     const int row = static_cast<int>(load.items.size());
     load.items << item;
-    const QStringList pieces = splitItem(item, separator);
-    const int kept = std::min<int>(static_cast<int>(pieces.size()), kListFields);
-    load.fieldsLeftOut += static_cast<int>(pieces.size()) - kept;
+    // Pieces past the grid's fields are counted, never made: a line of separators alone
+    // costs no more than the line.
+    qsizetype leftOut = 0;
+    const QStringList pieces = platform::splitAtMost(item, separator, kListFields, leftOut);
+    const int kept = static_cast<int>(pieces.size());
+    load.fieldsLeftOut += static_cast<int>(leftOut);
     for (int f = 0; f < kept; ++f) s.dataGrid.at(row, f) = pieces[f];
     load.widestLine = std::max(load.widestLine, kept);
   }

@@ -44,10 +44,19 @@ QHash<NameKey, std::vector<int>> rowsByName(const app::TextGrid& converted, int 
 
 }  // namespace
 
-QStringList readItems(const QString& path, QStringList* notes) {
+QStringList readItems(const QString& path, QStringList* notes, int* leftOut) {
   platform::TextItemReader reader(path);
   QStringList items;
-  while (!reader.atEnd()) items << reader.readTextItem();
+  int beyond = 0;
+  while (!reader.atEnd()) {
+    QString item = reader.readTextItem();
+    // Items past the grid's rows are counted, never kept.
+    if (leftOut && items.size() >= app::kGridRows)
+      ++beyond;
+    else
+      items << std::move(item);
+  }
+  if (leftOut) *leftOut = beyond;
   if (notes) *notes = reader.notes();
   return items;
 }
@@ -60,11 +69,13 @@ ExtractLoad fillExtractGrid(const QStringList& items, app::TextGrid& grid) {
       ++load.rowsLeftOut;
       continue;
     }
-    const QStringList columns = item.split(u';');
-    const int kept = std::min(static_cast<int>(columns.size()), app::kGridFields);
-    if (kept < columns.size()) {
+    // Columns past the grid's are counted, never made.
+    qsizetype beyond = 0;
+    const QStringList columns = platform::splitAtMost(item, QStringLiteral(";"), app::kGridFields, beyond);
+    const int kept = static_cast<int>(columns.size());
+    if (beyond > 0) {
       ++load.linesTooWide;
-      load.columnsLeftOut += static_cast<int>(columns.size()) - kept;
+      load.columnsLeftOut += static_cast<int>(beyond);
     }
     for (int c = 0; c < kept; ++c) grid.at(load.rows, c) = columns[c];
     ++load.rows;

@@ -28,7 +28,8 @@ struct ExtractLoad {
 // Every item of a text file in order (the one reader of text files). Throws
 // platform::FileError with a French message naming the file when it cannot be read. `notes`,
 // when given, receives what the reader noted (the lines a quote left open joined into one item).
-QStringList readItems(const QString& path, QStringList* notes = nullptr);
+// With `leftOut`, only the items a grid can hold are kept, those beyond counted there.
+QStringList readItems(const QString& path, QStringList* notes = nullptr, int* leftOut = nullptr);
 
 // Empties `grid` and fills it from row 0: each item makes one row, cut at every ";" into
 // its columns. Stops at the grid's capacity and counts what it left out.

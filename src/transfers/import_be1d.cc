@@ -224,22 +224,25 @@ void import_be1d::readExtracts() {
     return;
   }
   QStringList pupilItems, guardianItems, pupilNotes, guardianNotes;
+  int pupilsBeyond = 0, guardiansBeyond = 0;
   try {
-    pupilItems = readItems(pupilsPath_, &pupilNotes);
-    if (withGuardians) guardianItems = readItems(guardiansPath_, &guardianNotes);
+    pupilItems = readItems(pupilsPath_, &pupilNotes, &pupilsBeyond);
+    if (withGuardians) guardianItems = readItems(guardiansPath_, &guardianNotes, &guardiansBeyond);
   } catch (const platform::FileError& e) {
     message(e.message() + QStringLiteral("\nLes données lues auparavant sont conservées."));
     return;
   }
 
   app::SharedState& s = app::shared();
-  const ExtractLoad pupils = fillExtractGrid(pupilItems, s.dataGrid);
+  ExtractLoad pupils = fillExtractGrid(pupilItems, s.dataGrid);
+  pupils.rowsLeftOut += pupilsBeyond;
   s.newRecords(pupils.rows);
   s.activeBase.lastFieldIndex = 39;
   convertRows(s.dataGrid, pupils.rows, s.importGrid);
   ExtractLoad guardians;
   if (withGuardians) {
     guardians = fillExtractGrid(guardianItems, s.guardianGrid);
+    guardians.rowsLeftOut += guardiansBeyond;
     mergeGuardians(s.guardianGrid, guardians.rows, s.importGrid, pupils.rows);
   } else {
     s.guardianGrid.clear();

@@ -90,6 +90,9 @@ LisebelCopy copyMarkedRecords(const QString& target, const app::TextGrid& record
     copy.reachedEnd = true;
   } catch (const jet::Error& e) {
     copy.errorNumber = e.number();
+    copy.reason = platform::failureReasonWithNumber(e);
+    // A base that cannot be written is no record's fault.
+    if (platform::concernsTheFile(e)) copy.failedTitle.clear();
   }
   // The records saved before an early end stay: they are saved with the others.
   if (rs) {
@@ -97,7 +100,10 @@ LisebelCopy copyMarkedRecords(const QString& target, const app::TextGrid& record
       rs->close();
     } catch (const jet::Error& e) {
       copy.reachedEnd = false;
-      if (copy.errorNumber == 0) copy.errorNumber = e.number();
+      if (copy.errorNumber == 0) {
+        copy.errorNumber = e.number();
+        copy.reason = platform::failureReasonWithNumber(e);
+      }
       copy.failedTitle.clear();
       copy.added = 0;
       copy.duplicates.clear();
@@ -116,7 +122,7 @@ QString copyClosingMessage(const LisebelCopy& copy, const QString& targetPath) {
            QStringLiteral("   numéros d'inventaire attribués  : de ") + QString::number(copy.firstNumber) +
            QStringLiteral(" à ") + QString::number(copy.lastNumber) + duplicatesSentence(copy);
   }
-  const QString why = platform::errorReasonWithNumber(copy.errorNumber);
+  const QString why = copy.reason.isEmpty() ? platform::errorReasonWithNumber(copy.errorNumber) : copy.reason;
   // Stopped before the first record: on opening the base or reading its numbers, or on saving.
   if (copy.firstNumber == 0 || (copy.lastNumber < copy.firstNumber && copy.failedTitle.isEmpty()))
     return QStringLiteral("Aucune fiche n'a été ajoutée à la base %1 car %2.").arg(target, why);

@@ -31,6 +31,7 @@ struct LisebelCopy {
   std::vector<std::int64_t> duplicates;  // numbers given to records refused as duplicates (3022)
   bool reachedEnd = false;        // every marked record was tried and the base saved
   int errorNumber = 0;            // the error that ended the copy early
+  QString reason;                 // its true reason, with the number (a full disk, a read-only base...)
   QString failedTitle;            // the title of the record it ended on, when it ended on one
 };
 

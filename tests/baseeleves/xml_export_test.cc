@@ -257,6 +257,23 @@ TEST_F(XmlExportTest, AFullDiskOrAPlantedLinkLeavesThePreviousExport) {
   EXPECT_EQ(readBytes(earlier), QByteArray("export de lundi"));
 }
 
+// A first export that fails speaks of no earlier one; before, it said "ceux d'une exportation
+// précédente sont restés tels quels" about files that never were.
+TEST_F(XmlExportTest, AFirstExportThatFailsSpeaksOfNoEarlierOne) {
+  rows_ = 0;
+  jet::FaultPlan faults;
+  faults.failWrite = 1;
+  faults.error = ENOSPC;
+  platform::setWriteFaults(&faults);
+  EXPECT_FALSE(exportNow(baseeleves::standardLayout()).complete);
+  platform::setWriteFaults(nullptr);
+  ASSERT_EQ(ui_.messageTexts().size(), 1);
+  EXPECT_TRUE(ui_.messageTexts()[0].endsWith(
+      QStringLiteral("car le disque est plein. L'exportation est arrêtée. Aucun fichier n'a été écrit.")))
+      << ui_.messageTexts()[0].toStdString();
+  EXPECT_FALSE(ui_.messageTexts()[0].contains(QStringLiteral("précédente")));
+}
+
 TEST_F(XmlExportTest, FilesOfAnEarlierExportAreReplacedOnlyWhenTheUserSaysSo) {
   ASSERT_TRUE(QDir().mkpath(outFolder()));
   const QString earlier = outFolder() + QStringLiteral("/eleves0251234A.xml");

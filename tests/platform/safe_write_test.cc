@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "jet/child_process_posix.h"
 #include "jet/file/durable_file.h"
 #include "jet/file/lock_file.h"
 #include "platform/error_messages.h"
@@ -112,23 +113,14 @@ TEST(SafeWrite, DeathAtAnyStepLeavesTheOldFileOrTheWholeNewOne) {
     testsupport::TempDir dir;
     const fs::path target = dir.path() / "liste.csv";
     put(target, "ancien");
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      jet::FaultPlan plan;
-      plan.atStep = [n, step = 0](const char*, int) mutable {
-        if (++step == n) _exit(9);
-      };
+    const int exit = safetytest::exitOfDeathAtStep(n, [&](jet::FaultPlan& plan) {
       platform::setWriteFaults(&plan);
-      _exit(platform::writeWholeFile(q(target), kNew, platform::IfPresent::Replace).done() ? 0 : 2);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
+      if (!platform::writeWholeFile(q(target), kNew, platform::IfPresent::Replace).done()) _exit(2);
+    });
     const std::string now = bytesOf(target);
     EXPECT_TRUE(now == "ancien" || now == kNew.toStdString()) << "death at step " << n;
-    if (WEXITSTATUS(status) == 0) break;
-    ASSERT_EQ(WEXITSTATUS(status), 9);
+    if (exit == 0) break;
+    ASSERT_EQ(exit, 9);
     ASSERT_LT(n, 10);
   }
 }
@@ -204,42 +196,39 @@ TEST(SafeWrite, KeepLeavesAFileThereAndReplaceWritesItWhole) {
   EXPECT_EQ(fs::status(dir.path() / "neuf.txt").permissions() & fs::perms::others_read, fs::perms::others_read);
 }
 
-// A set is placed whole or not at all, whatever step fails; two writers of one folder never mix.
+// A set is placed whole or not at all, whatever write, sync or rename fails; two writers of
+// one folder never mix.
 TEST(SafeWrite, ASetIsPlacedWholeOrNotAtAll) {
   const std::vector<std::string> names = {"eleves.xml", "responsables.xml", "inscriptions.xml", "inscriptionsEcoles.xml"};
-  // Each file is one write and two syncs (the file, then the folder once placed).
-  for (int sync = 1; sync <= 7; ++sync) {
-    SCOPED_TRACE("sync " + std::to_string(sync));
-    testsupport::TempDir dir;
-    put(dir.path() / "eleves.xml", "ancien eleves");
-    put(dir.path() / "inscriptions.xml", "ancien inscriptions");
-    std::vector<platform::PlannedFile> set;
-    for (const auto& n : names) set.push_back({q(dir.path() / n), QByteArray::fromStdString("nouveau " + n)});
-    Faults f;
-    f.plan.failSync = sync;
-    f.plan.error = ENOSPC;
-    const platform::Written w = platform::writeFileSet(set);
-    if (w.done()) {
-      // A failed folder sync comes after the placement: the set is in place, whole.
-      for (const auto& n : names) EXPECT_EQ(bytesOf(dir.path() / n), "nouveau " + n);
-      continue;
+  for (const auto kind : {&jet::FaultPlan::failWrite, &jet::FaultPlan::failSync, &jet::FaultPlan::failRename}) {
+    for (int n = 1;; ++n) {
+      SCOPED_TRACE("step " + std::to_string(n));
+      testsupport::TempDir dir;
+      put(dir.path() / "eleves.xml", "ancien eleves");
+      put(dir.path() / "inscriptions.xml", "ancien inscriptions");
+      std::vector<platform::PlannedFile> set;
+      for (const auto& name : names) set.push_back({q(dir.path() / name), QByteArray::fromStdString("nouveau " + name)});
+      Faults f;
+      f.plan.*kind = n;
+      f.plan.error = ENOSPC;
+      const platform::Written w = platform::writeFileSet(set);
+      const int played = kind == &jet::FaultPlan::failWrite  ? f.plan.writes
+                         : kind == &jet::FaultPlan::failSync ? f.plan.syncs
+                                                             : f.plan.renames;
+      if (w.done()) {
+        // Only the folder's last sync, once every file is in place, may fail without undoing it.
+        for (const auto& name : names) EXPECT_EQ(bytesOf(dir.path() / name), "nouveau " + name);
+        EXPECT_THAT(entries(dir.path()), UnorderedElementsAreArray(names));
+        if (played < n) break;  // the step was never reached: the set went through whole
+        continue;
+      }
+      EXPECT_EQ(w.reason, QStringLiteral("le disque est plein"));
+      EXPECT_TRUE(w.notPutBack.isEmpty());
+      EXPECT_THAT(entries(dir.path()), ElementsAre("eleves.xml", "inscriptions.xml"));
+      EXPECT_EQ(bytesOf(dir.path() / "eleves.xml"), "ancien eleves");
+      EXPECT_EQ(bytesOf(dir.path() / "inscriptions.xml"), "ancien inscriptions");
+      ASSERT_LT(n, 40);
     }
-    EXPECT_EQ(w.reason, QStringLiteral("le disque est plein"));
-    EXPECT_THAT(entries(dir.path()), ElementsAre("eleves.xml", "inscriptions.xml"));
-    EXPECT_EQ(bytesOf(dir.path() / "eleves.xml"), "ancien eleves");
-    EXPECT_EQ(bytesOf(dir.path() / "inscriptions.xml"), "ancien inscriptions");
-  }
-  for (int write = 1; write <= 4; ++write) {
-    testsupport::TempDir dir;
-    put(dir.path() / "eleves.xml", "ancien");
-    std::vector<platform::PlannedFile> set;
-    for (const auto& n : names) set.push_back({q(dir.path() / n), "nouveau"});
-    Faults f;
-    f.plan.failWrite = write;
-    f.plan.error = ENOSPC;
-    EXPECT_FALSE(platform::writeFileSet(set).done());
-    EXPECT_THAT(entries(dir.path()), ElementsAre("eleves.xml"));
-    EXPECT_EQ(bytesOf(dir.path() / "eleves.xml"), "ancien");
   }
   // Another export placing its set in the same folder at this moment.
   testsupport::TempDir dir;
@@ -248,6 +237,56 @@ TEST(SafeWrite, ASetIsPlacedWholeOrNotAtAll) {
   EXPECT_FALSE(busy.done());
   EXPECT_THAT(busy.reason.toStdString(), ::testing::HasSubstr("utilisé par un autre programme"));
   EXPECT_FALSE(fs::exists(dir.path() / "eleves.xml"));
+}
+
+// Finding 3: a path longer than the system allows is said to be too long; before, a set said
+// "le dossier est introuvable" and a single file "le nom est trop long".
+TEST(SafeWrite, APathLongerThanTheSystemAllowsIsSaidToBe) {
+  testsupport::TempDir dir;
+  fs::path deep = dir.path();
+  while (deep.string().size() < 4200) deep /= std::string(200, 'd');
+  const QString reason = QStringLiteral("le chemin du fichier est plus long que le système ne le permet");
+  EXPECT_EQ(platform::writeWholeFile(q(deep / "liste.csv"), kNew, platform::IfPresent::Replace).reason, reason);
+  EXPECT_EQ(platform::writeFileSet({{q(deep / "GROUPE01.dat"), kNew}, {q(deep / "GROUPE01.par"), kNew}}).reason, reason);
+  EXPECT_EQ(platform::makeFolder(q(deep)).reason, reason);
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+// Finding 3: a backup that cannot be made says why, and an earlier file that cannot be put back
+// is said, not "restés tels quels".
+TEST(SafeWrite, ABackupOrAPutBackThatFailsIsSaidWithItsReason) {
+  testsupport::TempDir dir;
+  put(dir.path() / "eleves.xml", "ancien eleves");
+  put(dir.path() / "inscriptions.xml", "ancien inscriptions");
+  const std::vector<platform::PlannedFile> set = {{q(dir.path() / "eleves.xml"), "nouveau"},
+                                                  {q(dir.path() / "inscriptions.xml"), "nouveau"}};
+  {
+    Faults f;
+    f.plan.failRename = 1;  // the first backup's second name
+    f.plan.error = EACCES;
+    const platform::Written w = platform::writeFileSet(set);
+    EXPECT_EQ(w.reason, QStringLiteral("le dossier ou le fichier est en lecture seule (accès refusé)"));
+    EXPECT_TRUE(w.notPutBack.isEmpty());
+    EXPECT_THAT(entries(dir.path()), ElementsAre("eleves.xml", "inscriptions.xml"));
+  }
+  {
+    // The second placement fails, and the first file's backup has gone meanwhile.
+    Faults f;
+    f.plan.failRename = 5;  // two backups, the record, the first file, the second file
+    f.plan.error = EIO;
+    f.plan.atStep = [&](const char* what, int n) {
+      if (std::string(what) != "rename" || n != 5) return;
+      for (const auto& e : fs::directory_iterator(dir.path()))
+        if (e.path().filename().string().rfind(".eleves.xml.quillon-ancien-", 0) == 0) fs::remove(e.path());
+    };
+    const platform::Written w = platform::writeFileSet(set);
+    EXPECT_EQ(w.reason, QStringLiteral("le disque a refusé l'écriture"));
+    EXPECT_EQ(w.notPutBack, QStringLiteral("Ces fichiers n'ont pas pu être remis dans leur état d'avant : « eleves.xml » "
+                                           "(sa version d'avant a disparu, la nouvelle est restée)."));
+    EXPECT_THAT(entries(dir.path()), ElementsAre("eleves.xml", "inscriptions.xml"));
+    EXPECT_EQ(bytesOf(dir.path() / "eleves.xml"), "nouveau");
+    EXPECT_EQ(bytesOf(dir.path() / "inscriptions.xml"), "ancien inscriptions");
+  }
 }
 
 TEST(ErrorMessages, ValuesAreQuotedShortAndReasonsFollowTheCause) {

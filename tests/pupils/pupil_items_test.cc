@@ -19,6 +19,7 @@
 #include "pupils/pupil_folders.h"
 #include "pupils/pupil_labels.h"
 #include "pupils/file_tree.h"
+#include "jet/child_process_posix.h"
 #include "support/scripted_services.h"  // PrintTo(QString)
 #include "support/test_paths.h"
 
@@ -141,11 +142,14 @@ TEST(PupilFolders, ExistingFoldersAreToldAndTheCreationGoesOn) {
   writeFile(group / " B" / " B.txt", "travail");
   const FolderRun run = makeItems(group, pupils::ItemMode::DocumentInFolder, QStringLiteral(".txt"),
                                   {QStringLiteral(" A"), QStringLiteral(" B"), QStringLiteral(" A")});
-  // The group folder, the existing pupil folder (its document untouched), the second " A".
-  EXPECT_EQ(run.told, QStringList({kExists, kExists, kExists}));
+  // The group folder, the existing pupil folder with its document (untouched).
+  EXPECT_EQ(run.told, QStringList({kExists, kExists}));
   EXPECT_EQ(fileTree(dir.path()), (FileTree{{"G", kDir}, {"G/ A", kDir}, {"G/ A/ A.txt", kDoc},
                                             {"G/ B", kDir}, {"G/ B/ B.txt", "travail"}}));
-  EXPECT_EQ(pupils::finalMessage(run.outcome), QStringLiteral("Création réussie"));
+  // Finding 4: the second " A" is a name collision, not a folder that was there.
+  EXPECT_EQ(pupils::finalMessage(run.outcome),
+            pupils::skippedMessage({pupils::skippedLine(QStringLiteral(" A"),
+                                                        QStringLiteral("un élève coché avant lui porte le même nom"))}));
 }
 
 TEST(PupilFolders, ExistingDocumentsAreKeptAndCounted) {
@@ -159,9 +163,11 @@ TEST(PupilFolders, ExistingDocumentsAreKeptAndCounted) {
   EXPECT_EQ(fileTree(dir.path()),
             (FileTree{{"G", kDir}, {"G/ A.doc", "rédaction de A"}, {"G/ B.doc", ""}, {"G/ C.doc", kDoc}}));
   EXPECT_EQ(run.told, QStringList({kExists}));
-  EXPECT_EQ(run.outcome.keptDocuments, 2);  // " C" twice is one document made, none kept
+  EXPECT_EQ(run.outcome.keptDocuments, 2);  // " C" twice is one document made and a collision
   EXPECT_EQ(pupils::finalMessage(run.outcome),
-            QStringLiteral("Création réussie\n2 documents existaient déjà : ils ont été gardés tels quels."));
+            QStringLiteral("Création terminée, sauf pour 1 élève, pour qui rien n'a été créé :\n"
+                           "« C » : un élève coché avant lui porte le même nom\n"
+                           "2 documents existaient déjà : ils ont été gardés tels quels."));
   EXPECT_EQ(pupils::finalMessage({false, 1, {}}),
             QStringLiteral("Création réussie\n1 document existait déjà : il a été gardé tel quel."));
 }
@@ -243,10 +249,11 @@ TEST(PupilFolders, LabelsOfOneNameAreReportedAndSpellingsOfOneNameMeet) {
                                   {QStringLiteral("DUPONT/Jean"), QStringLiteral("DUPONT:Jean"), QStringLiteral("DUPONT_Jean"),
                                    QStringLiteral(" Zoé"), nfd});
   EXPECT_EQ(fileTree(dir.path()), (FileTree{{"G", kDir}, {"G/DUPONT_Jean", kDir}, {"G/ Zoé", kDir}}));
-  const QString first = pupils::sameNameReason(QStringLiteral("DUPONT/Jean"));
-  EXPECT_EQ(run.outcome.skipped, QStringList({pupils::skippedLine(QStringLiteral("DUPONT:Jean"), first),
-                                              pupils::skippedLine(QStringLiteral("DUPONT_Jean"), first),
-                                              pupils::skippedLine(nfd, pupils::sameNameReason(QStringLiteral(" Zoé")))}));
+  const QString first = pupils::sameNameReason(QStringLiteral("DUPONT/Jean"), QStringLiteral("DUPONT:Jean"));
+  EXPECT_EQ(run.outcome.skipped,
+            QStringList({pupils::skippedLine(QStringLiteral("DUPONT:Jean"), first),
+                         pupils::skippedLine(QStringLiteral("DUPONT_Jean"), first),
+                         pupils::skippedLine(nfd, pupils::sameNameReason(QStringLiteral(" Zoé"), nfd))}));
   EXPECT_EQ(first, QStringLiteral("son nom de fichier est déjà celui de l'élève « DUPONT/Jean »"));
 }
 
@@ -259,6 +266,77 @@ TEST(ItemNames, TypedFolderNamesAreMadeSafe) {
   EXPECT_TRUE(told.isEmpty());
   EXPECT_EQ(pupils::typedFolderName(QStringLiteral(".."), tell), QString());
   EXPECT_EQ(told, QStringList({QStringLiteral("Le nom « .. » ne peut pas servir de nom de dossier : rien n'a été créé.")}));
+}
+
+// Issue 23 finding 4, issue 24: names Windows refuses or changes are made safe on both
+// systems, so that a list gives the same folders there; blanks and dots at the end go.
+TEST(ItemNames, WindowsDeviceNamesAndTrailingBlanksAndDotsAreMadeSafe) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"CON", "CON_"},          {"con.txt", "con_.txt"},     {"LPT1.doc", "LPT1_.doc"},  {"COM9", "COM9_"},
+      {"AUX ", "AUX_"},         {"NUL.tar.gz", "NUL_.tar.gz"}, {"prn .txt", "prn_ .txt"}, {"LPT\u00b9", "LPT\u00b9_"},
+      {"conin$", "conin$_"},    {"COM0", "COM0"},            {"CONSOLE", "CONSOLE"},     {" CON", " CON"},
+      {"DUPONT.", "DUPONT"},    {"DUPONT . .", "DUPONT"},    {"Jean  ", "Jean"},         {"a.b", "a.b"},
+      {"...", ""},              {"C<O>N", "C_O_N"},
+  };
+  for (const auto& [name, safe] : cases)
+    EXPECT_EQ(pupils::safeName(QString::fromUtf8(name)), QString::fromUtf8(safe)) << name;
+  // "DUPONT " and "DUPONT." would be a second folder here and the same one on Windows.
+  TempDir dir;
+  const FolderRun run = makeItems(dir.path() / "G", pupils::ItemMode::Folder, QString(),
+                                  {QStringLiteral("DUPONT"), QStringLiteral("DUPONT "), QStringLiteral("DUPONT."),
+                                   QStringLiteral("CON")});
+  EXPECT_EQ(fileTree(dir.path()), (FileTree{{"G", kDir}, {"G/DUPONT", kDir}, {"G/CON_", kDir}}));
+  EXPECT_EQ(run.outcome.skipped.size(), 2);
+}
+
+// Issue 23 finding 4: a name typed too long is cut in the message like every value.
+TEST(ItemNames, AHugeTypedNameIsCutInTheMessage) {
+  TempDir dir;
+  const QString huge(1'000'000, QLatin1Char('G'));
+  const FolderRun run = makeItems(dir.path() / huge.toStdString(), pupils::ItemMode::Folder, QString(), {QStringLiteral(" A")});
+  ASSERT_EQ(run.told.size(), 1);
+  EXPECT_LT(run.told[0].size(), 300);
+  EXPECT_THAT(run.told[0].toStdString(), testing::HasSubstr(QString(60, QLatin1Char('G')).toStdString() + "…"));
+}
+
+// Issue 23 finding 2: killed while making a pupil's document, the next run makes it; before,
+// her folder held only the hidden temporary file, and the next run said "le dossier existe
+// déjà", then "Création réussie", with no document.
+TEST(PupilFolders, AnInterruptedDocumentIsMadeByTheNextRun) {
+  TempDir dir;
+  const fs::path group = dir.path() / "G";
+  const QStringList labels = {QStringLiteral(" DUPONT Jean"), QStringLiteral(" MARTIN Léa")};
+  // Steps: the write, sync, rename and folder sync of DUPONT's document, the write of
+  // MARTIN's; the death comes before its sync, its temporary file all there is.
+  const int exit = safetytest::exitOfDeathAtStep(6, [&](jet::FaultPlan& plan) {
+    platform::setWriteFaults(&plan);
+    makeItems(group, pupils::ItemMode::DocumentInFolder, QStringLiteral(".txt"), labels);
+  });
+  ASSERT_EQ(exit, 9);
+  ASSERT_TRUE(fs::exists(group / " MARTIN Léa"));
+  ASSERT_FALSE(fs::exists(group / " MARTIN Léa" / " MARTIN Léa.txt"));
+  const FolderRun run = makeItems(group, pupils::ItemMode::DocumentInFolder, QStringLiteral(".txt"), labels);
+  EXPECT_EQ(run.told, QStringList({kExists, kExists}));  // the group folder, DUPONT's document
+  EXPECT_EQ(pupils::finalMessage(run.outcome), QStringLiteral("Création réussie"));
+  EXPECT_EQ(fileTree(dir.path()), (FileTree{{"G", kDir}, {"G/ DUPONT Jean", kDir}, {"G/ DUPONT Jean/ DUPONT Jean.txt", kDoc},
+                                            {"G/ MARTIN Léa", kDir}, {"G/ MARTIN Léa/ MARTIN Léa.txt", kDoc}}));
+}
+
+// Issue 23 finding 4: a run in which every pupil failed leaves no empty folder of its own.
+TEST(PupilFolders, ARunInWhichEveryPupilFailedLeavesNoEmptyFolder) {
+  for (const auto mode : {pupils::ItemMode::Folder, pupils::ItemMode::Document, pupils::ItemMode::DocumentInFolder}) {
+    TempDir dir;
+    const FolderRun run = makeItems(dir.path() / "G", mode, QStringLiteral(".txt"), {kLongLabel, kLongLabel + u'y'});
+    EXPECT_EQ(run.outcome.skipped.size(), 2);
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+  }
+  TempDir dir;
+  fs::create_directories(dir.path() / "G");  // there before: it stays
+  makeItems(dir.path() / "G", pupils::ItemMode::Folder, QString(), {kLongLabel});
+  EXPECT_TRUE(fs::is_directory(dir.path() / "G"));
+  const auto result = pupils::makeClassFolder(qpath(dir.path() / "C"), {kLongLabel}, [](const QString&) {});
+  EXPECT_EQ(result.skipped.size(), 1);
+  EXPECT_FALSE(fs::exists(dir.path() / "C"));
 }
 
 // ---- copies -------------------------------------------------------------------------------
@@ -383,6 +461,37 @@ TEST(Duplication, ALinkAtACopysNameIsRefused) {
   EXPECT_TRUE(fs::is_symlink(f.destination / "fiche_ A.docx"));
 }
 
+// Issue 24 §5: a message lists at most 20 pupils, "… et N autres", every one in its details.
+TEST(PupilFolders, AMessageListsTwentyPupilsAndTheDetailsEveryOne) {
+  TempDir dir;
+  QStringList labels;
+  for (int i = 0; i < 180; ++i) labels << kLongLabel + QString::number(i);
+  const FolderRun run = makeItems(dir.path() / "G", pupils::ItemMode::Folder, QString(), labels);
+  const QString text = pupils::finalMessage(run.outcome);
+  EXPECT_EQ(text.count(u'\n'), 21);  // the heading, 20 pupils, the rest counted
+  EXPECT_TRUE(text.endsWith(QStringLiteral("\n… et 160 autres"))) << text.right(40).toStdString();
+  EXPECT_EQ(pupils::finalDetails(run.outcome).split(u'\n').size(), 180);
+  EXPECT_TRUE(pupils::finalDetails({false, 0, {QStringLiteral("un")}}).isEmpty());
+
+  CopyFixture f;
+  const auto outcome = pupils::copyForPupils(f.plan(labels), true);
+  EXPECT_EQ(outcome.error.count(u'\n'), 21);
+  EXPECT_TRUE(outcome.error.endsWith(QStringLiteral("… et 160 autres")));
+  EXPECT_EQ(outcome.details.split(u'\n').size(), 180);
+}
+
+// Issue 23 finding 4: a read-only copy is not replaced, even after "Oui"; before, it was.
+TEST(Duplication, AReadOnlyFileIsNotReplaced) {
+  CopyFixture f;
+  writeFile(f.destination / "fiche_ A.docx", "travail de A");
+  fs::permissions(f.destination / "fiche_ A.docx", fs::perms::owner_read | fs::perms::group_read);
+  const auto outcome = pupils::copyForPupils(f.plan({QStringLiteral(" A"), QStringLiteral(" B")}), true);
+  EXPECT_EQ(outcome.made, QStringList({QStringLiteral("fiche_ B")}));
+  EXPECT_THAT(outcome.error.toStdString(),
+              testing::HasSubstr("« A » : le fichier est en lecture seule : Quillon ne l'a pas remplacé"));
+  EXPECT_EQ(fileTree(f.destination), (FileTree{{"fiche_ A.docx", "travail de A"}, {"fiche_ B.docx", f.bytes}}));
+}
+
 // ---- 1000 mots ----------------------------------------------------------------------------
 
 TEST(GroupFiles, StemFollowsTheHighestGroupNumber) {
@@ -483,7 +592,9 @@ TEST(ClassFolder, ThreeDocumentsPerPupil) {
                                                {QStringLiteral(" Durand"), QStringLiteral("a/b"), QStringLiteral(" Durand")},
                                                [&told](const QString& t) { told << t; });
   EXPECT_EQ(outcome.outcome, pupils::ClassOutcome::Created);
-  EXPECT_EQ(pupils::classFinalMessage(outcome), QString::fromUtf8(pupils::kClassCreated));
+  EXPECT_EQ(pupils::classFinalMessage(outcome),
+            pupils::skippedMessage({pupils::skippedLine(QStringLiteral(" Durand"),
+                                                        QStringLiteral("un élève coché avant lui porte le même nom"))}));
   EXPECT_TRUE(told.isEmpty());
   EXPECT_EQ(fileTree(dir.path()),
             (FileTree{{"CM2", kDir}, {"CM2/ Durand.txt", kDoc}, {"CM2/ Durand_Detail.txt", kDoc}, {"CM2/ Durand_Exos.txt", kDoc},

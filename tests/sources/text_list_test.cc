@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/shared_state.h"
+#include "support/bounded_child.h"
 #include "support/scripted_services.h"  // PrintTo(QString)
 #include "support/test_paths.h"
 
@@ -63,6 +64,24 @@ TEST(TextList, AQuoteLeftOpenIsToldAfterTheLoad) {
   EXPECT_EQ(loaded.items.size(), 1);
   EXPECT_EQ(loaded.capacityMessage(),
             QStringLiteral("guillemet non fermé ouvert ligne 1 : les lignes 1 à 5 forment un seul élément"));
+}
+
+// Finding 4: a list of separators alone stays within a small multiple of its size, its fields
+// past the grid's counted and said; before, 63 MB of ";" took 1.9 GB and ended the program
+// with std::bad_alloc under a 1.5 GB limit.
+TEST(TextList, AListOfSeparatorsAloneStaysWithinASmallMultipleOfItsSize) {
+  if (!testsupport::kMemoryLimitsHold) GTEST_SKIP() << "memory limits do not hold under a sanitizer";
+  app::resetShared();
+  testsupport::TempDir dir;
+  const auto path = dir.path() / "separateurs.txt";
+  constexpr size_t kSize = 63u << 20;
+  std::ofstream(path, std::ios::binary) << std::string(kSize, ';');
+  const int exit = testsupport::exitWithin(8 * kSize, [&] {
+    const sources::ListLoad loaded = sources::loadTextList(QString::fromStdString(path.string()), QStringLiteral(";"));
+    const bool counted = loaded.items.size() == 1 && loaded.fieldsLeftOut == static_cast<int>(kSize + 1) - sources::kListFields;
+    return counted && loaded.capacityMessage().contains(QStringLiteral("seuls les 100 premiers champs")) ? 0 : 1;
+  });
+  EXPECT_EQ(exit, 0);
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ class ScriptedServices : public platform::Services {
     QString title;
     platform::Buttons buttons;
     platform::Icon icon;
+    QString details = {};  // the details area's text, for a detailed message
   };
   struct Dialog {
     bool saving;
@@ -85,7 +86,7 @@ class ScriptedServices : public platform::Services {
                  platform::Icon icon) override {
     expectUsersPaths(text);
     expectUsersPaths(title);
-    messages.push_back({text, title, buttons, icon});
+    messages.push_back({text, title, buttons, icon, {}});
     if (!messageAnswers.empty()) {
       const int answer = messageAnswers.front();
       messageAnswers.pop_front();
@@ -98,6 +99,13 @@ class ScriptedServices : public platform::Services {
       case platform::Buttons::YesNoDefaultNo: return platform::kNo;
     }
     return platform::kOk;
+  }
+
+  int detailedMessageBox(const QString& text, const QString& details, platform::Icon icon) override {
+    const int answer = messageBox(text, {}, platform::Buttons::Ok, icon);
+    expectUsersPaths(details);
+    messages.back().details = details;
+    return answer;
   }
 
   QString inputBox(const QString& prompt, const QString& title) override {

@@ -5,10 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 
 #include "jet/util/error.h"
 #include "platform/file_error.h"
+#include "support/bounded_child.h"
 #include "support/scripted_services.h"
 #include "transfers/fixtures.h"
 
@@ -160,6 +162,34 @@ TEST(Be1dExtract, LoadsUpToCapacityAndCountsWhatItLeftOut) {
   EXPECT_THAT(message.toStdString(), HasSubstr("3 ligne(s) ont été laissées de côté"));
   EXPECT_THAT(message.toStdString(), HasSubstr("plus de 101 colonnes : les 2 colonne(s) en trop"));
   EXPECT_EQ(leftOutMessage(ExtractLoad{12, 0, 0, 0}, QStringLiteral("eleves.csv")), QString());
+}
+
+// Finding 4: extracts made of separators or of line ends alone stay within a small multiple
+// of their size, what the grid cannot hold counted; before, 63 MB of ";" took 1.75 GB.
+TEST(Be1dExtract, ExtractsOfSeparatorsAloneStayWithinASmallMultipleOfTheirSize) {
+  if (!testsupport::kMemoryLimitsHold) GTEST_SKIP() << "memory limits do not hold under a sanitizer";
+  testsupport::TempDir dir;
+  constexpr size_t kSize = 63u << 20;
+  const std::pair<char, ExtractLoad> cases[] = {
+      {';', {1, 0, 1, static_cast<int>(kSize + 1) - app::kGridFields}},
+      {'\n', {app::kGridRows, static_cast<int>(kSize) - app::kGridRows, 0, 0}},
+  };
+  for (const auto& [c, expected] : cases) {
+    const auto path = dir.path() / "extraction.csv";
+    std::ofstream(path, std::ios::binary) << std::string(kSize, c);
+    const int exit = testsupport::exitWithin(8 * kSize, [&] {
+      int beyond = 0;
+      const QStringList items = readItems(qpath(path), nullptr, &beyond);
+      app::TextGrid grid;
+      ExtractLoad load = fillExtractGrid(items, grid);
+      load.rowsLeftOut += beyond;
+      return load.rows == expected.rows && load.rowsLeftOut == expected.rowsLeftOut &&
+                     load.linesTooWide == expected.linesTooWide && load.columnsLeftOut == expected.columnsLeftOut
+                 ? 0
+                 : 1;
+    });
+    EXPECT_EQ(exit, 0) << int(c);
+  }
 }
 
 TEST(Be1dGuardians, FirstMatchFillsTheFirstGuardianLastLaterOneTheSecond) {

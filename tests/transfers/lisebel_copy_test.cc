@@ -5,7 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <functional>
+
 #include "jet/util/error.h"
+#include "platform/safe_write.h"
 #include "transfers/be1d_import.h"
 #include "transfers/fixtures.h"
 
@@ -234,6 +239,43 @@ TEST(LisebelCopy, TargetsThatAreNotCataloguesGetNothing) {
     EXPECT_THAT(copyClosingMessage(copy, qpath(path)).toStdString(),
                 HasSubstr("Aucune fiche n'a été ajoutée à la base " + path.string() + " " + says));
     EXPECT_EQ(bytesOf(path), before);
+  }
+}
+
+// Finding 3: a read-only base, a base of several names and a file-size limit give their
+// reasons; before, "erreur 3043" or "utilisée par un autre programme, ou son accès est refusé
+// (erreur 3051)".
+TEST(LisebelCopy, ABaseThatCannotBeWrittenGivesItsTrueReason) {
+  const app::TextGrid records = titled({"La cabane"});
+  const struct {
+    const char* what;
+    std::function<void(const fs::path& base)> make;
+    const char* says;
+  } cases[] = {
+      {"read-only", [](const fs::path& b) { fs::permissions(b, fs::perms::owner_read | fs::perms::group_read); },
+       "car le dossier ou le fichier est en lecture seule (accès refusé) (erreur 3051)"},
+      {"two names", [](const fs::path& b) { fs::create_hard_link(b, b.parent_path() / "autre.mdb"); },
+       "car le fichier a plusieurs noms (liens physiques) (erreur 3051)"},
+      {"a file-size limit", [](const fs::path& b) {
+         platform::ignoreFileSizeLimitSignal();
+         rlimit small{fs::file_size(b) / 2, RLIM_INFINITY};
+         setrlimit(RLIMIT_FSIZE, &small);
+       },
+       "car le fichier dépasse la taille maximale permise (erreur 3043)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Target t;
+    makeTarget(t, {lisebelRow(5, "Le loup")});
+    const std::string before = bytesOf(t.base);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    c.make(t.base);
+    const LisebelCopy copy = copyMarkedRecords(qpath(t.base), records, 15, {0});
+    setrlimit(RLIMIT_FSIZE, &limit);
+    EXPECT_FALSE(copy.reachedEnd);
+    EXPECT_THAT(copyClosingMessage(copy, QStringLiteral("X")).toStdString(), HasSubstr(c.says));
+    EXPECT_TRUE(bytesOf(t.base) == before) << "the base changed";
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "command.h"
 #include "console.h"
+#include "jet/file/durable_file.h"
 #include "jet/util/error.h"
 
 namespace {
@@ -41,6 +42,8 @@ const std::vector<Command>& commands() {
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  // A file-size limit makes a write fail with its reason rather than end the program midway.
+  jet::ignoreFileSizeLimitSignal();
   prepareConsole();
   std::vector<std::string> args = utf8Arguments(argc, argv);
   if (args.empty() || args[0] == "--help" || args[0] == "-h") {

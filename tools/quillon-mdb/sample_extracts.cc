@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "jet/file/durable_file.h"
+#include "jet/file/file_set.h"
 #include "jet/util/text.h"
 #include "jet/util/paths.h"
 #include "jet/write/create.h"
@@ -91,6 +92,8 @@ std::string join(const std::vector<std::string>& columns) {
 // written whole or not at all, never through a link planted at the name.
 void writeLines(const fs::path& path, const std::vector<std::string>& lines) {
   fs::create_directories(path.parent_path());
+  // What a run killed before its renames left there goes first.
+  jet::tidyFolder(jet::utf8Path(path.parent_path()));
   std::string text;
   for (const std::string& line : lines) text += jet::utf8ToCp1252(line) + "\r\n";
   const std::string name = jet::utf8Path(path.filename());

@@ -30,6 +30,7 @@ std::string systemErrorReason(int err) {
     case Cause::DiskFull: return "disque plein";
     case Cause::FileTooBig: return "taille de fichier maximale atteinte";
     case Cause::NameTooLong: return "nom trop long";
+    case Cause::PathTooLong: return "chemin trop long";
     case Cause::ReadOnly: return "accès refusé ou disque en lecture seule";
     case Cause::InTheWay: return "un dossier ou un fichier porte déjà ce nom";
     case Cause::Missing: return "dossier introuvable";
@@ -71,15 +72,28 @@ void DurableFile::refuseExisting() const {
                   type == fs::file_type::directory ? Cause::InTheWay : Cause::Unknown, context());
 }
 
-void DurableFile::step(bool isWrite) {
-  FaultPlan* f = faults_;
-  if (!f) return;
-  const int n = isWrite ? ++f->writes : ++f->syncs;
-  if (f->atStep) f->atStep(isWrite ? "write" : "sync", n);
-  const int err = f->error != 0 ? f->error : EIO;
-  if (isWrite && f->failWrite == n) fail("écriture impossible (simulée)", systemErrorReason(err), causeOfSystemError(err));
-  if (!isWrite && f->failSync == n)
-    fail("synchronisation impossible (simulée)", systemErrorReason(err), causeOfSystemError(err));
+int playStep(FaultPlan* f, Step s) {
+  if (!f) return 0;
+  static constexpr const char* kNames[] = {"write", "sync", "rename"};
+  int& count = s == Step::Write ? f->writes : s == Step::Sync ? f->syncs : f->renames;
+  const int fails = s == Step::Write ? f->failWrite : s == Step::Sync ? f->failSync : f->failRename;
+  const int n = ++count;
+  if (f->atStep) f->atStep(kNames[static_cast<int>(s)], n);
+  if (fails != n) return 0;
+  return f->error != 0 ? f->error : EIO;
+}
+
+Cause DurableFile::causeFor(int err) const {
+  const Cause cause = causeOfSystemError(err);
+  return cause == Cause::NameTooLong ? tooLongCause(target_) : cause;
+}
+
+void DurableFile::step(Step s) {
+  const int err = playStep(faults_, s);
+  if (err == 0) return;
+  static constexpr const char* kWhat[] = {"écriture impossible (simulée)", "synchronisation impossible (simulée)",
+                                          "remplacement impossible (simulé)"};
+  fail(kWhat[static_cast<int>(s)], systemErrorReason(err), causeFor(err));
 }
 
 void sweepTemporaryFiles(const std::string& target) {

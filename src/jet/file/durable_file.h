@@ -25,21 +25,28 @@
 #include <string>
 
 #include "jet/file/file_fault.h"
-#include "jet/file/file_fault.h"
 #include "jet/util/error.h"
 
 namespace jet {
 
-// Test hooks: make the n-th write or sync fail (1-based; 0 = never), or call `atStep` before
-// each of them (a test may end the process there to play a crash).
+// Test hooks: make the n-th write, sync or rename fail (1-based; 0 = never), or call `atStep`
+// before each of them (a test may end the process there to play a crash). Renames count every
+// change of a name: a placement, a backup's link, a put-back, the removal of a set's record.
 struct FaultPlan {
   int failWrite = 0;
   int failSync = 0;
+  int failRename = 0;
   int error = 0;   // the system error the failure plays (ENOSPC for a full disk); 0 = EIO
   int writes = 0;  // counted by the writer
   int syncs = 0;
+  int renames = 0;
   std::function<void(const char* what, int n)> atStep;
 };
+
+enum class Step { Write, Sync, Rename };
+// Counts one step of `faults` (none: nothing to do) and calls its atStep: the system error the
+// step must play, or 0 when it goes on.
+int playStep(FaultPlan* faults, Step step);
 
 // POSIX permission bits; on Windows only the write bits count (none: the read-only attribute).
 using FileMode = uint32_t;
@@ -90,6 +97,7 @@ class DurableFile {
   struct Placed {
     FileStamp stamp;  // of the file now in place
     bool folderSynced;
+    int folderError = 0;  // why the folder's sync failed (an errno value)
   };
   Placed place();
 
@@ -101,7 +109,8 @@ class DurableFile {
   std::filesystem::file_type typeAtTarget() const;
   static std::string temporaryPrefixFor(const std::string& target);  // folder and name prefix
   ErrorContext context() const;  // errors name the target file as their base
-  void step(bool isWrite);
+  Cause causeFor(int err) const;  // the cause of a system error, a name too long told from a path
+  void step(Step s);
 
   std::string target_, temp_, subject_, untouched_;
   Placement placement_;
@@ -115,10 +124,6 @@ FileMode newFileMode();
 // Who the process runs as: the owner and group a new file gets.
 OwnerId processOwner();
 OwnerId processGroup();
-
-// SIGXFSZ ignored for the whole process (a handler the program set is kept): a write beyond
-// the file-size limit then fails with EFBIG and takes the ordinary error path.
-void ignoreFileSizeLimitSignal();
 
 // SIGXFSZ ignored for the whole process (a handler the program set is kept): a write beyond
 // the file-size limit then fails with EFBIG and takes the ordinary error path. Nothing to do on

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,23 +13,21 @@
 #include "jet/file/durable_file.h"
 #include "jet/file/system_posix.h"
 #include "jet/util/error.h"
+#include "jet/util/paths.h"
 
 namespace fs = std::filesystem;
 
 namespace jet {
 
 void ignoreFileSizeLimitSignal() {
-  static const bool done = [] {
-    struct sigaction now {};
-    if (::sigaction(SIGXFSZ, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) {
-      struct sigaction ignore {};
-      ignore.sa_handler = SIG_IGN;
-      sigemptyset(&ignore.sa_mask);
-      ::sigaction(SIGXFSZ, &ignore, nullptr);
-    }
-    return true;
-  }();
-  (void)done;
+  // Looked at each time: the default action may have come back (a child process, a library).
+  struct sigaction now {};
+  if (::sigaction(SIGXFSZ, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
+  }
 }
 
 namespace {
@@ -85,20 +84,32 @@ DurableFile::DurableFile(std::string target, Placement placement, std::string su
   const std::string prefix = temporaryPrefixFor(target_);
   std::random_device rd;
   int fd = -1;
+  int err = 0;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     temp_ = prefix + std::to_string(rd() % 1000000);
-    fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) break;
+    fd = posix::openNoFollow(temp_, O_WRONLY | O_CREAT | O_EXCL, 0600);
+    err = fd < 0 ? errno : 0;
+    if (fd < 0 && err != EEXIST) break;
+    if (fd < 0) continue;
+    // Held for its whole life, so that the tidying of the folder by another Quillon knows it
+    // for a live writer's (see removeIfAbandoned). A tidier that took it between our open and
+    // our lock is removing it: start again under another name.
+    struct stat mine {}, atName {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &mine) != 0 || ::lstat(temp_.c_str(), &atName) != 0 ||
+        mine.st_ino != atName.st_ino || mine.st_dev != atName.st_dev) {
+      ::close(fd);
+      fd = -1;
+      err = EEXIST;
+    }
   }
   if (fd < 0) {
-    const int err = errno;
     if (err == EACCES || err == EROFS || err == EPERM)
       throw FileFault(kCannotOpen, subject_ + " : le dossier est en lecture seule ; " + untouched_ + ".",
                       Cause::ReadOnly, context());
     if (err == ENOENT || err == ENOTDIR)
       throw FileFault(kPathNotFound, subject_ + " : le dossier est introuvable ; " + untouched_ + ".",
                       err == ENOENT ? Cause::Missing : Cause::InTheWay, context());
-    fail("création du fichier temporaire impossible", reason(err), causeOfSystemError(err));
+    fail("création du fichier temporaire impossible", reason(err), causeFor(err));
   }
   file_ = fd;
 }
@@ -109,7 +120,7 @@ DurableFile::~DurableFile() {
 }
 
 void DurableFile::write(std::span<const uint8_t> bytes) {
-  step(true);
+  step(Step::Write);
   const uint8_t* data = bytes.data();
   size_t len = bytes.size();
   while (len > 0) {
@@ -117,7 +128,7 @@ void DurableFile::write(std::span<const uint8_t> bytes) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       const int err = n < 0 ? errno : EIO;
-      fail("écriture impossible", reason(err), causeOfSystemError(err));
+      fail("écriture impossible", reason(err), causeFor(err));
     }
     data += n;
     len -= static_cast<size_t>(n);
@@ -133,12 +144,18 @@ void DurableFile::setMode(FileMode mode, OwnerId owner, OwnerId group) {
 
 DurableFile::Placed DurableFile::place() {
   const int fd = static_cast<int>(file_);
-  step(false);
-  if (::fsync(fd) != 0) fail("synchronisation impossible", reason(errno), causeOfSystemError(errno));
+  step(Step::Sync);
+  if (::fsync(fd) != 0) {
+    const int err = errno;
+    fail("synchronisation impossible", reason(err), causeFor(err));
+  }
   if (placement_ == Placement::ReplaceUnlessLink) refuseLinkOrFolder();
+  step(Step::Rename);
   if (placement_ != Placement::CreateNew) {
-    if (::rename(temp_.c_str(), target_.c_str()) != 0)
-      fail("remplacement impossible", reason(errno), causeOfSystemError(errno));
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+      const int err = errno;
+      fail("remplacement impossible", reason(err), causeFor(err));
+    }
   } else {
     // Without replacing anything: an atomic rename that refuses an existing name, else a
     // hard link; file systems with neither (FAT) get a rename after a last check.
@@ -156,7 +173,7 @@ DurableFile::Placed DurableFile::place() {
       }
     }
     if (e == EEXIST) refuseExisting();
-    if (e != 0) fail("mise en place impossible", reason(e), causeOfSystemError(e));
+    if (e != 0) fail("mise en place impossible", reason(e), causeFor(e));
   }
   placed_ = true;
   struct stat st {};
@@ -165,18 +182,16 @@ DurableFile::Placed DurableFile::place() {
   file_ = -1;
   // From here the new file is in place; syncing the folder makes the rename survive a power
   // cut. A failure here cannot undo the placement, so it is reported as it is.
-  bool synced = false;
-  const int dir = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    try {
-      step(false);
-      synced = ::fsync(dir) == 0;
-    } catch (const Error&) {
-      synced = false;
-    }
+  int err = 0;
+  const int dir = posix::openFolder(utf8Path(folderOf(target_)));
+  if (dir < 0) {
+    err = errno;
+  } else {
+    err = playStep(faults_, Step::Sync);
+    if (err == 0 && ::fsync(dir) != 0) err = errno;
     ::close(dir);
   }
-  return {posix::stampFrom(st), synced};
+  return {posix::stampFrom(st), err == 0, err};
 }
 
 void requireRegularFile(const std::string& path, const std::string& name) {

@@ -48,8 +48,10 @@ DurableFile::DurableFile(std::string target, Placement placement, std::string su
   DWORD err = 0;
   for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
     temp_ = prefix + std::to_string(rd() % 1000000);
-    // Nobody else opens it while it is ours: no sharing at all.
-    h = CreateFileW(win::widePath(temp_).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Nobody else opens it while it is ours: no sharing at all. Hidden while it is temporary,
+    // as its leading dot hides it elsewhere (a crash may leave it until the next tidying).
+    h = CreateFileW(win::widePath(temp_).c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_HIDDEN, nullptr);
     err = h == INVALID_HANDLE_VALUE ? GetLastError() : 0;
     if (h == INVALID_HANDLE_VALUE && err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) break;
   }
@@ -68,7 +70,7 @@ DurableFile::~DurableFile() {
 }
 
 void DurableFile::write(std::span<const uint8_t> bytes) {
-  step(true);
+  step(Step::Write);
   const uint8_t* data = bytes.data();
   size_t len = bytes.size();
   while (len > 0) {
@@ -90,8 +92,17 @@ void DurableFile::setMode(FileMode mode, OwnerId, OwnerId) {
 }
 
 DurableFile::Placed DurableFile::place() {
-  step(false);
+  step(Step::Sync);
   if (!FlushFileBuffers(handleOf(file_))) fail("synchronisation impossible", win::reason(GetLastError()));
+  // The file in place is not hidden (its read-only attribute, if given, stays).
+  FILE_BASIC_INFO basic{};
+  if (GetFileInformationByHandleEx(handleOf(file_), FileBasicInfo, &basic, sizeof basic) &&
+      (basic.FileAttributes & FILE_ATTRIBUTE_HIDDEN)) {
+    FILE_BASIC_INFO shown{};
+    shown.FileAttributes = basic.FileAttributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN);
+    if (shown.FileAttributes == 0) shown.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    SetFileInformationByHandle(handleOf(file_), FileBasicInfo, &shown, sizeof shown);
+  }
   // The rename needs the file closed: our handle shares nothing.
   CloseHandle(handleOf(file_));
   file_ = -1;
@@ -101,6 +112,7 @@ DurableFile::Placed DurableFile::place() {
   if (placement_ == Placement::ReplaceUnlessLink) refuseLinkOrFolder();
   // Our own readers of the file would make the rename fail as another program's would.
   if (placement_ != Placement::CreateNew) releaseReaders(target_);
+  step(Step::Rename);
   const DWORD flags = MOVEFILE_WRITE_THROUGH | (placement_ != Placement::CreateNew ? MOVEFILE_REPLACE_EXISTING : 0);
   if (!MoveFileExW(from.c_str(), to.c_str(), flags)) {
     const DWORD err = GetLastError();
@@ -115,13 +127,8 @@ DurableFile::Placed DurableFile::place() {
   placed_ = true;
   FileStamp stamp;
   if (auto s = stampOf(target_)) stamp = *s;
-  bool synced = true;
-  try {
-    step(false);
-  } catch (const Error&) {
-    synced = false;
-  }
-  return {stamp, synced};
+  const int err = playStep(faults_, Step::Sync);
+  return {stamp, err == 0, err};
 }
 
 void requireRegularFile(const std::string& path, const std::string& name) {

@@ -36,6 +36,13 @@ Cause causeOf(const Error& e) {
   return fault ? fault->cause() : Cause::Unknown;
 }
 
+Cause tooLongCause(const std::string& path) {
+  // Counted as the system counts: bytes here, UTF-16 units on Windows.
+  for (const auto& part : fsPath(path))
+    if (part.native().size() > 255) return Cause::NameTooLong;
+  return Cause::PathTooLong;
+}
+
 bool isSymbolicLink(const std::string& path) {
   std::error_code ec;
   return fs::symlink_status(fsPath(path), ec).type() == fs::file_type::symlink;
@@ -56,7 +63,9 @@ bool makeFolder(const std::string& path, const std::string& subject) {
     throw FileFault(kFileExists, subject + " : un lien symbolique porte ce nom ; il n'a pas été suivi.", Cause::Link);
   if (type != fs::file_type::not_found && type != fs::file_type::none)
     throw FileFault(kFileExists, subject + " : un fichier porte déjà ce nom.", Cause::InTheWay);
-  throw FileFault(kDiskIo, subject + " : création impossible.", ec ? causeOf(ec) : Cause::Unknown);
+  Cause cause = ec ? causeOf(ec) : Cause::Unknown;
+  if (cause == Cause::NameTooLong) cause = tooLongCause(path);
+  throw FileFault(kDiskIo, subject + " : création impossible.", cause);
 }
 
 }  // namespace jet

@@ -40,7 +40,8 @@ HeldBase::~HeldBase() { letGo(); }
 
 void HeldBase::hold() {
   if (handle_ >= 0) return;
-  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  // The path is the base's own, links resolved: no link stands at its name.
+  const int fd = posix::openNoFollow(path_, O_RDONLY);
   if (fd < 0)
     throw Error(kCannotOpen, "La base « " + baseName_ + " » ne peut pas être ouverte : " + std::strerror(errno) + ".",
                 aboutBase(baseName_));

@@ -6,30 +6,62 @@
 #include <cerrno>
 #include <cstring>
 
+#include "jet/file/durable_file.h"
 #include "jet/file/file_fault.h"
 #include "jet/file/lock_file.h"
+#include "jet/file/system_posix.h"
 #include "jet/util/error.h"
+#include "jet/util/paths.h"
 
 namespace jet {
 
+namespace {
+
+// What stands at the lock file's name when it is not a regular file of one name: refused with
+// the true reason, naming the lock file, before anything is written (a link planted there would
+// make us write our entry into whatever it leads to, a second name into a file elsewhere).
+[[noreturn]] void refuseLockName(const std::string& lockName, const std::string& quoted, Cause cause,
+                                 const ErrorContext& context) {
+  const std::string lock = "« " + lockName + " »";
+  std::string what;
+  switch (cause) {
+    case Cause::Link: what = "un lien symbolique porte le nom du fichier de verrouillage " + lock; break;
+    case Cause::HardLink: what = "le fichier de verrouillage " + lock + " a plusieurs noms (liens physiques)"; break;
+    default: what = "un dossier ou un fichier spécial (tube, périphérique) porte le nom du fichier de verrouillage " + lock;
+  }
+  throw FileFault(kCannotOpen, "Base " + quoted + " : " + what + " : supprimez-le, puis recommencez ; la base n'a pas été modifiée.",
+                  cause, context)
+      .aboutLockFile(lockName);
+}
+
+}  // namespace
+
 // Access writes one 64-byte entry per user: machine name and user name, each NUL-padded to
-// 32 bytes.
+// 32 bytes. The lock file is opened without ever following a link at its name, and only a
+// regular file of one name is taken.
 BaseLock::BaseLock(const std::string& basePath, const std::string& baseName) : path_(lockFilePath(basePath)) {
   const std::string quoted = "« " + baseName + " »";
+  const std::string lockName = fileNameOf(path_);
   const ErrorContext context = aboutBase(baseName);
+  // The entry's write under a file-size limit must fail as an error, not end the process.
+  ignoreFileSizeLimitSignal();
   for (int attempt = 0; attempt < 5; ++attempt) {
-    int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+    int fd = posix::openNoFollow(path_, O_RDWR);
     if (fd < 0 && errno == ENOENT) {
-      fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd < 0 && errno == EEXIST) continue;
+      fd = posix::openNoFollow(path_, O_RDWR | O_CREAT | O_EXCL, 0666);
+      if (fd < 0 && errno == EEXIST) continue;  // made meanwhile, or a link planted: looked at again
     }
     if (fd < 0) {
       const int err = errno;
+      if (err == ELOOP || err == EMLINK) refuseLockName(lockName, quoted, Cause::Link, context);
+      if (err == EISDIR || err == ENXIO) refuseLockName(lockName, quoted, Cause::InTheWay, context);
       if (err == EACCES || err == EROFS || err == EPERM)
         throw FileFault(kCannotOpen, "Le dossier de la base " + quoted + " est en lecture seule : Quillon ne peut pas y écrire.",
                         Cause::ReadOnly, context);
+      Cause cause = causeOfSystemError(err);
+      if (cause == Cause::NameTooLong) cause = tooLongCause(path_);
       throw FileFault(kCannotOpen, "Impossible de créer le fichier de verrouillage de la base " + quoted + " : " +
-                                       std::strerror(err) + ".", causeOfSystemError(err), context);
+                                       systemErrorReason(err) + ".", cause, context);
     }
     struct Guard {
       int fd;
@@ -37,6 +69,10 @@ BaseLock::BaseLock(const std::string& basePath, const std::string& baseName) : p
         if (fd >= 0) ::close(fd);
       }
     } guard{fd};
+    struct stat mine {};
+    if (::fstat(fd, &mine) != 0) continue;
+    if (!S_ISREG(mine.st_mode)) refuseLockName(lockName, quoted, Cause::InTheWay, context);
+    if (mine.st_nlink > 1) refuseLockName(lockName, quoted, Cause::HardLink, context);
     // Another program's byte-range lock (Access under Wine, another engine) says it has the
     // base open.
     struct flock probe {};
@@ -45,9 +81,8 @@ BaseLock::BaseLock(const std::string& basePath, const std::string& baseName) : p
     if (::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) throw baseInUse(baseName);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) throw baseBeingChanged(baseName);
     // The file may have been removed by its previous owner between our open and our lock.
-    struct stat a {}, b {};
-    if (::fstat(fd, &a) != 0 || ::stat(path_.c_str(), &b) != 0 || a.st_ino != b.st_ino || a.st_dev != b.st_dev)
-      continue;
+    struct stat atName {};
+    if (::lstat(path_.c_str(), &atName) != 0 || mine.st_ino != atName.st_ino || mine.st_dev != atName.st_dev) continue;
     struct flock wr {};
     wr.l_type = F_WRLCK;
     wr.l_whence = SEEK_SET;
@@ -56,11 +91,14 @@ BaseLock::BaseLock(const std::string& basePath, const std::string& baseName) : p
     char entry[64] = {};
     std::memcpy(entry, "QUILLON", 7);
     std::memcpy(entry + 32, "Admin", 5);
+    errno = 0;
     if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, entry, sizeof entry, 0) != static_cast<ssize_t>(sizeof entry)) {
-      const int err = errno;
+      // A short write without an error number is a full disk.
+      const int err = errno != 0 ? errno : ENOSPC;
       ::unlink(path_.c_str());
-      throw Error(kDiskIo, "Base " + quoted + " : écriture du fichier de verrouillage impossible (" +
-                               std::strerror(err) + ") ; la base n'a pas été modifiée.");
+      throw FileFault(kDiskIo, "Base " + quoted + " : écriture du fichier de verrouillage impossible (" +
+                                   systemErrorReason(err) + ") ; la base n'a pas été modifiée.",
+                      causeOfSystemError(err), context);
     }
     handle_ = guard.fd;
     guard.fd = -1;

@@ -2,6 +2,8 @@
 
 #include "jet/util/paths.h"
 
+#include <cerrno>
+
 namespace jet::win {
 
 std::wstring widePath(const std::string& utf8) { return fsPath(utf8).wstring(); }
@@ -24,6 +26,25 @@ std::string reason(DWORD err) {
   }
   if (text) LocalFree(text);
   return out.empty() ? "erreur système " + std::to_string(err) : out;
+}
+
+int errnoOf(DWORD err) {
+  switch (err) {
+    case ERROR_SUCCESS: return 0;
+    case ERROR_DISK_FULL: case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_FILE_TOO_LARGE: return EFBIG;
+    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
+    case ERROR_ACCESS_DENIED: return EACCES;
+    case ERROR_WRITE_PROTECT: return EROFS;
+    case ERROR_FILE_EXISTS: case ERROR_ALREADY_EXISTS: return EEXIST;
+    case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: return ENOENT;
+    case ERROR_SHARING_VIOLATION: case ERROR_LOCK_VIOLATION: return EBUSY;
+    case ERROR_NOT_SAME_DEVICE: return EXDEV;
+    case ERROR_INVALID_NAME: return EINVAL;
+    case ERROR_NOT_SUPPORTED: case ERROR_INVALID_FUNCTION: return ENOTSUP;
+    case ERROR_TOO_MANY_LINKS: return EMLINK;
+    default: return EIO;
+  }
 }
 
 bool isHeldByAnother(DWORD err) { return err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION; }

@@ -39,6 +39,8 @@ class Handle {
 std::wstring widePath(const std::string& utf8);
 // Why a call failed, from GetLastError()'s number, in French where it matters to the user.
 std::string reason(DWORD err);
+// The errno value standing for a Windows error, so that the common code gives its reason.
+int errnoOf(DWORD err);
 // Another process holds the file open in a conflicting way, or holds a byte-range lock on it.
 bool isHeldByAnother(DWORD err);
 // The stamp of an open file.

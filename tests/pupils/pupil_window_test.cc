@@ -2,6 +2,8 @@
 // what each one makes, asks and tells.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -24,7 +26,10 @@
 #include "editor/list_editor.h"
 #include "platform/drive_lists.h"
 #include "platform/keyboard.h"
+#include "jet/file/durable_file.h"
+#include "platform/safe_write.h"
 #include "pupils/MILLEMOTS.h"
+#include "pupils/group_files.h"
 #include "pupils/fichier_dossier.h"
 #include "pupils/fichier_dupli.h"
 #include "pupils/file_tree.h"
@@ -336,14 +341,18 @@ struct FolderCase {
   QStringList told;
 };
 
+const QString kSameLabel = QStringLiteral("Création terminée, sauf pour 1 élève, pour qui rien n'a été créé :\n"
+                                          "« DUPONT Jean » : un élève coché avant lui porte le même nom");
+
 TEST_F(PupilWindowsTest, FolderWindowMakesTheTickedPupilsItems) {
   setPupils({{"DUPONT", "Jean"}, {"MARTIN", "Léa"}, {"DUPONT", "Jean"}, {"A/B", "..\\C"}});
   const std::string g = "Groupe N° 1";
   const FolderCase cases[] = {
       {"a document per pupil, word", {}, {0}, "Option2", "Option5",
        {{g, kDir}, {g + "/ DUPONT Jean.doc", kDoc}}, {kDone}},
+      // Two pupils of one label are a name collision, told as such, not a folder that was there.
       {"a folder per pupil, twice the same label", {}, {0, 1, 2}, "Option1", nullptr,
-       {{g, kDir}, {g + "/ DUPONT Jean", kDir}, {g + "/ MARTIN Léa", kDir}}, {kExists, kDone}},
+       {{g, kDir}, {g + "/ DUPONT Jean", kDir}, {g + "/ MARTIN Léa", kDir}}, {kSameLabel}},
       {"a document in a folder, OpenOffice", {}, {1}, "Option3", "Option6",
        {{g, kDir}, {g + "/ MARTIN Léa", kDir}, {g + "/ MARTIN Léa/ MARTIN Léa.sxw", kDoc}}, {kDone}},
       {"txt and Abiword", {}, {1}, "Option2", "Option4", {{g, kDir}, {g + "/ MARTIN Léa.txt", kDoc}}, {kDone}},
@@ -360,7 +369,7 @@ TEST_F(PupilWindowsTest, FolderWindowMakesTheTickedPupilsItems) {
       {"existing documents are kept and counted",
        {{g, kDir}, {g + "/ DUPONT Jean.abw", "rédaction"}}, {0, 1, 2}, "Option2", "Option7",
        {{g, kDir}, {g + "/ DUPONT Jean.abw", "rédaction"}, {g + "/ MARTIN Léa.abw", kDoc}},
-       {kExists, kDone + QStringLiteral("\n1 document existait déjà : il a été gardé tel quel.")}},
+       {kExists, kSameLabel + QStringLiteral("\n1 document existait déjà : il a été gardé tel quel.")}},
       {"a name that would leave the folder stays in it", {}, {3}, "Option1", nullptr,
        {{g, kDir}, {g + "/ A_B .._C", kDir}}, {kDone}},
   };
@@ -658,6 +667,40 @@ TEST_F(PupilWindowsTest, GroupFilesHoldTheTickedPupilsLastFirst) {
   EXPECT_EQ(find<QLineEdit>(w, "Text2")->text(), QStringLiteral("GROUPE05"));
 }
 
+// Finding 2: a group whose placement a crash interrupted is put back, and said, as soon as the
+// window goes to its folder; before, the folder kept GROUPE01.dat new and GROUPE01.par old.
+TEST_F(PupilWindowsTest, AGroupACrashInterruptedIsPutBackWhenTheWindowGoesThere) {
+  const fs::path folder = dir_.path() / "groupes";
+  fs::create_directories(folder);
+  writeFile(folder / "GROUPE01.dat", "ancien dat");
+  writeFile(folder / "GROUPE01.par", "ancien par");
+  // Killed between the .dat's rename and the .par's (the backups, the record, the .dat).
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    jet::FaultPlan plan;
+    plan.atStep = [renames = 0](const char* what, int) mutable {
+      if (std::string(what) == "rename" && ++renames == 5) _exit(9);
+    };
+    platform::setWriteFaults(&plan);
+    pupils::writeGroupFiles(pupils::groupFiles(qpath(folder), QStringLiteral("GROUPE01")), {QStringLiteral("A")},
+                            QStringLiteral("CM2"));
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+  ASSERT_NE(fileTree(folder).at("GROUPE01.dat"), "ancien dat");
+
+  auto& w = app::windows().show<pupils::MILLEMOTS>();
+  setFolder(w, "Dir1", folder);
+  EXPECT_EQ(ui_.messageTexts(), QStringList{QStringLiteral("L'écriture de GROUPE01.dat et GROUPE01.par a été "
+                                                           "interrompue : les fichiers d'avant ont été remis.")});
+  EXPECT_EQ(fileTree(folder), (FileTree{{"GROUPE01.dat", "ancien dat"}, {"GROUPE01.par", "ancien par"}}));
+  EXPECT_EQ(entries(w, "File1"), (QStringList{"GROUPE01.dat", "GROUPE01.par"}));
+  EXPECT_EQ(find<QLineEdit>(w, "Text1")->text(), QStringLiteral("GROUPE02"));
+}
+
 TEST_F(PupilWindowsTest, NoGroupWithoutATickAndNoReplacementWithoutYes) {
   auto& w = app::windows().show<pupils::MILLEMOTS>();
   const fs::path folder = dir_.path() / "groupes";
@@ -736,7 +779,9 @@ TEST_F(PupilWindowsTest, ClassFolderFromATextFileNobodyTickedAndAFailure) {
   EXPECT_EQ(fileTree(dir_.path() / "texte"),
             (FileTree{{"Durand.txt", kDoc}, {"Durand_Detail.txt", kDoc}, {"Durand_Exos.txt", kDoc},
                       {"Ma_rie.txt", kDoc}, {"Ma_rie_Detail.txt", kDoc}, {"Ma_rie_Exos.txt", kDoc}}));
-  EXPECT_EQ(ui_.messageTexts(), QStringList{kClassMade});
+  // The second Durand shares no documents with the first: the collision is told.
+  EXPECT_EQ(ui_.messageTexts(), QStringList{QStringLiteral("Création terminée, sauf pour 1 élève, pour qui rien n'a été "
+                                                           "créé :\n« Durand » : un élève coché avant lui porte le même nom")});
 
   ui_.messages.clear();
   click(w, "aucun");
