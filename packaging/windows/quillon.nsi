@@ -63,7 +63,14 @@ Section "Quillon" SecMain
 
   SetShellVarContext all
   CreateDirectory "$SMPROGRAMS\${APPNAME}"
+  ; A shortcut starts its program in $OUTDIR. Quillon's starts in the Documents of whoever
+  ; opens it (the shortcut is everyone's, so the folder is named by the variable Windows expands
+  ; at each start, as for the command prompt's own shortcut), never in Program Files, where a
+  ; standard account can write nothing. The variable is set without SetOutPath, which would make
+  ; a folder of that name.
+  StrCpy $OUTDIR "%USERPROFILE%\Documents"
   CreateShortcut "$SMPROGRAMS\${APPNAME}\Quillon.lnk" "$INSTDIR\quillon.exe" "" "$INSTDIR\quillon.ico"
+  SetOutPath "$INSTDIR"
   CreateShortcut "$SMPROGRAMS\${APPNAME}\Désinstaller Quillon.lnk" "$INSTDIR\desinstaller.exe"
 
   WriteRegStr HKLM "${UNINSTKEY}" "DisplayName" "${APPNAME}"

@@ -19,6 +19,7 @@
 #include "platform/dao.h"
 #include "platform/error_messages.h"
 #include "platform/pick_list.h"
+#include "platform/program_folder.h"
 #include "platform/services.h"
 #include "platform/wine_paths.h"
 
@@ -29,6 +30,11 @@ namespace {
 const QString kNoRecord = QStringLiteral("Il n'y a pas de fiche enregistrée dans le logiciel");
 const QString kNoFolder = QStringLiteral("le programme ne trouve pas le répertoire des données ORVALINE ");
 const QString kWrongPassword = QStringLiteral("Mot de passe incorrect");
+
+// The gate's line on the base it opens, as the user knows its path.
+QString gateText(const QString& base) {
+  return QStringLiteral("Connexion directe   à    %1  Sinon Annuler").arg(base);
+}
 
 QListWidget* makeList(QWidget* parent, const char* name, const char* colour) {
   auto* list = new platform::PickList(parent);
@@ -252,8 +258,9 @@ void ListEditor::buildGate() {
   gate_->hide();
   gate_->setMinimumWidth(560);
   auto* layout = new QVBoxLayout(gate_);
-  auto* label6 = new QLabel(QStringLiteral("Connexion directe   à    C:\\ORVALINE\\ORVALINE.MDB  Sinon Annuler"), gate_);
-  label6->setObjectName(QStringLiteral("Label6"));
+  // Names the base being opened (openPasswordGate()), whichever Orvaline base it is.
+  gateBase_ = new QLabel(gateText(QStringLiteral("C:\\ORVALINE\\ORVALINE.MDB")), gate_);
+  gateBase_->setObjectName(QStringLiteral("Label6"));
   auto* label5 = new QLabel(QStringLiteral("Saisissez le mot de passe du logiciel Orvaline"), gate_);
   label5->setObjectName(QStringLiteral("Label5"));
   password_ = new QLineEdit(gate_);
@@ -264,7 +271,7 @@ void ListEditor::buildGate() {
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(ok);
   buttons->addWidget(annuler);
-  layout->addWidget(label6);
+  layout->addWidget(gateBase_);
   layout->addWidget(label5);
   layout->addWidget(password_);
   layout->addLayout(buttons);
@@ -325,6 +332,7 @@ bool ListEditor::openPasswordGate() {
     return false;  // no gate: the load itself says what is wrong with the base
   }
   password_->clear();
+  gateBase_->setText(gateText(platform::dosPath(shared_.activeBase.basePath)));
   frame1_->hide();
   gate_->show();
   password_->setFocus();
@@ -532,7 +540,9 @@ ListSource ListEditor::currentList() const {
 }
 
 void ListEditor::saveListFile() {
-  const std::optional<QString> chosen = platform::services().saveFileDialog({});
+  platform::FileDialogRequest request;
+  request.initialFolder = platform::workFolder();
+  const std::optional<QString> chosen = platform::services().saveFileDialog(request);
   if (!chosen) return;
   savePath_ = listFilePath(*chosen, extCsv_->isChecked(), extRtf_->isChecked());
   QString reason;

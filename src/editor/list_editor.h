@@ -88,6 +88,7 @@ class ListEditor : public app::MainBody {
 
   QGroupBox* frame1_ = nullptr;
   QGroupBox* gate_ = nullptr;
+  QLabel* gateBase_ = nullptr;  // Label6: the base the gate opens
   QGroupBox* filter_ = nullptr;
   QLineEdit* text2_ = nullptr;
   QListWidget* list1_ = nullptr;

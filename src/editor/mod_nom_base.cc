@@ -10,7 +10,8 @@ platform::FileDialogRequest baseDialogRequest(bool forSaving) {
   platform::FileDialogRequest r;
   r.filter = QStringLiteral("Bases Access|*.mdb;*.accdb|Tous les fichiers|*.*");
   r.defaultExtension = QStringLiteral(".mdb");
-  r.initialFolder = platform::programFolder();
+  // Among the user's own files: the program's template bases are copied from, never written.
+  r.initialFolder = platform::workFolder();
   r.flags = forSaving ? platform::kOverwritePrompt | platform::kHideReadOnly | platform::kPathMustExist
                       : platform::kHideReadOnly | platform::kFileMustExist;
   return r;

@@ -9,7 +9,7 @@
 
 namespace ModNomBase {
 
-// "Bases Access|*.mdb;*.accdb|Tous les fichiers|*.*", ".mdb", the program's folder, and the flags
+// "Bases Access|*.mdb;*.accdb|Tous les fichiers|*.*", ".mdb", the work folder, and the flags
 // 4100 (open: hide read-only, file must exist) or 2054 (save: ask before overwriting, hide
 // read-only, folder must exist).
 platform::FileDialogRequest baseDialogRequest(bool forSaving);

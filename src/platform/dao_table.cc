@@ -3,6 +3,8 @@
 #include "platform/dao_internal.h"
 
 #include "jet/write/table_appender.h"
+#include "platform/error_messages.h"
+#include "platform/program_folder.h"
 
 namespace dao::internal {
 
@@ -59,6 +61,8 @@ class TableRecordset : public RowsRecordset {
   // The base is opened for writing at the first AddNew only: reading a table never locks it.
   jet::TableAppender& appender() {
     if (!appender_) {
+      // The template bases of the program's folder are copied, never completed.
+      if (platform::insideProgramFolder(QString::fromStdString(path_))) throw platform::ProgramFolderRefusal(path_);
       session_ = jet::WriteSession::open(path_);
       appender_ = session_->table(table().name);
     }

@@ -7,10 +7,12 @@
 #include <QLocale>
 #include <QStyle>
 #include <algorithm>
+#include <optional>
 
 #include "jet/util/error.h"
 #include "platform/drive_error.h"
 #include "platform/list_fill.h"
+#include "platform/program_folder.h"
 #include "platform/services.h"
 
 namespace platform {
@@ -95,7 +97,7 @@ DriveList::DriveList(QWidget* parent) : QComboBox(parent), drives_(services().dr
   setAccessibleName(QStringLiteral("Lecteur"));
   for (const platform::Drive& d : drives_) addItem(d.name);
   quiet_ = true;
-  showDriveOf(QDir::currentPath());
+  showDriveOf(workFolder());
   quiet_ = false;
   connect(this, &QComboBox::currentIndexChanged, this, [this] {
     if (!quiet_) Q_EMIT Change();
@@ -130,9 +132,17 @@ void DriveList::setDrive(const QString& drive) {
 }
 
 void DriveList::showDriveOf(const QString& folder) {
-  const int i = indexOfDrive(folder);
+  int i = indexOfDrive(folder);
   const bool wasQuiet = quiet_;
   quiet_ = true;
+  if (i < 0) {
+    // A folder of a network share that no drive letter opens on: the list offers the share too.
+    if (const std::optional<platform::Drive> share = shareHolding(QFileInfo(folder).canonicalFilePath())) {
+      drives_.push_back(*share);
+      addItem(share->name);
+      i = count() - 1;
+    }
+  }
   setCurrentIndex(i >= 0 ? i : (count() > 0 ? 0 : -1));
   quiet_ = wasQuiet;
 }
@@ -145,9 +155,10 @@ constexpr int kPathRole = Qt::UserRole + 1;
 
 FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
   setAccessibleName(QStringLiteral("Dossier"));
-  // A folder list, shown or not, starts on the working folder.
+  // A folder list, shown or not, starts on the work folder: the working folder, or Documents
+  // when the program was started in its own folder.
   try {
-    path_ = readableFolder(QDir::currentPath());
+    path_ = readableFolder(workFolder());
     fill();
   } catch (const jet::Error&) {
     path_.clear();
@@ -182,8 +193,14 @@ void FolderList::Refresh() {
 void FolderList::fill() {
   clear();
   if (path_.isEmpty()) return;
-  const std::vector<Drive> drives = services().drives();
-  const int d = driveHolding(drives, path_);
+  std::vector<Drive> drives = services().drives();
+  int d = driveHolding(drives, path_);
+  if (d < 0) {
+    if (const std::optional<Drive> share = shareHolding(path_)) {
+      drives.push_back(*share);
+      d = driveHolding(drives, path_);
+    }
+  }
   QString root = QStringLiteral("/");
   QString rootText = root;
   if (d >= 0) {
@@ -220,9 +237,9 @@ void FolderList::fill() {
 
 FileList::FileList(QWidget* parent) : QListWidget(parent) {
   setAccessibleName(QStringLiteral("Fichiers"));
-  // Like a folder list, it starts on the working folder.
+  // Like a folder list, it starts on the work folder.
   try {
-    setPath(QDir::currentPath());
+    setPath(workFolder());
   } catch (const jet::Error&) {
     path_.clear();
   }

@@ -1,9 +1,10 @@
 // The drive, folder and file lists with which the windows choose a file or a folder.
 //
 //   DriveList  Drive()                the drives of services().drives(); Change when another is chosen
-//   FolderList Path()                 a folder and its subfolders; starts on the working folder;
+//   FolderList Path()                 a folder and its subfolders; starts on the work folder
+//                                     (workFolder(): never the program's own folder);
 //                                     Change when the path changes (by the user or the program)
-//   FileList   Path(), FileName(),    the files of one folder (at first the working folder):
+//   FileList   Path(), FileName(),    the files of one folder (at first the work folder):
 //              List(i), ListCount()   pattern "*.*", no hidden (a name starting with a dot is
 //                                     hidden), system or folder entries, in the order a Windows
 //                                     file list shows them (names compared without regard to

@@ -82,6 +82,15 @@ QString causeReason(jet::Cause cause) {
   return QStringLiteral("le disque a refusé l'écriture");
 }
 
+QString programFolderReason() {
+  return QStringLiteral("c'est le dossier du programme Quillon, où Quillon n'écrit jamais (choisissez un autre "
+                        "dossier, par exemple dans vos Documents)");
+}
+
+ProgramFolderRefusal::ProgramFolderRefusal(const std::string& base)
+    : jet::Error(jet::kCannotOpen, "La base « " + base + " » est dans le dossier du programme, qui n'est jamais modifié.",
+                 jet::aboutBase(base.substr(base.find_last_of("/\\") + 1))) {}
+
 namespace {
 
 // A fault about the lock file rather than the file written names it: the user must remove it.
@@ -99,6 +108,7 @@ QString lockFileReason(const jet::FileFault& f) {
 }  // namespace
 
 QString failureReason(const jet::Error& e) {
+  if (dynamic_cast<const ProgramFolderRefusal*>(&e)) return programFolderReason();
   if (const auto* fault = dynamic_cast<const jet::FileFault*>(&e); fault && !fault->lockFile().empty())
     return lockFileReason(*fault);
   const jet::Cause cause = jet::causeOf(e);

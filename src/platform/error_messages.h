@@ -23,6 +23,16 @@ QString errorMessage(int errorNumber, const QString& baseName, const QString& ta
 // of these reasons for every window.
 QString failureReason(const jet::Error& e);
 QString causeReason(jet::Cause cause);
+// Why Quillon writes nothing into its own folder (the template bases and documents are copied
+// from, never written), as a clause.
+QString programFolderReason();
+// A base of the program's folder that a window was about to write: refused as Jet refuses a
+// base without permission (3051), and told with programFolderReason() by failureReason().
+class ProgramFolderRefusal : public jet::Error {
+ public:
+  explicit ProgramFolderRefusal(const std::string& base);
+};
+
 // The same followed by the error number: "le disque est plein (erreur 3043)".
 QString failureReasonWithNumber(const jet::Error& e);
 // True when the error concerns the file as a whole (its place, its rights, its lock), not the

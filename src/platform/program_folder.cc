@@ -63,17 +63,28 @@ QString programFolder() {
 
 QString documentsFolder() {
   if (!documentsReplacement().isEmpty()) return documentsReplacement();
+  // A Linux account may have no Documents folder: its home stands in for it.
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  return documents.isEmpty() ? QDir::homePath() : documents;
+  return documents.isEmpty() || !QFileInfo(documents).isDir() ? QDir::homePath() : documents;
 }
 
 void setDocumentsFolder(const QString& folder) { documentsReplacement() = folder; }
 
 bool insideProgramFolder(const QString& path) {
+  // Without an application (a tool, a test of the writers alone) only a program's folder that
+  // was put in place counts.
+  if (!QCoreApplication::instance()) return within(path, replacement());
   return within(path, programFolder()) || within(path, QCoreApplication::applicationDirPath());
 }
 
 QString workFolderFor(const QString& folder) { return insideProgramFolder(folder) ? documentsFolder() : folder; }
+
+QString workFolder() { return workFolderFor(QDir::currentPath()); }
+
+void enterWorkFolder() {
+  const QString work = workFolder();
+  if (work != QDir::currentPath()) QDir::setCurrent(work);
+}
 
 QString programFile(const QString& name) { return QDir(programFolder()).filePath(name); }
 

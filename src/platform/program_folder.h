@@ -39,6 +39,15 @@ bool insideProgramFolder(const QString& path);
 // `folder` is inside the program's folder.
 QString workFolderFor(const QString& folder);
 
+// The folder where work starts now: the working folder, or the Documents folder when the
+// program was started in its own folder. Where the folder lists open and the file dialogs
+// start, so that nothing proposes to write among the program's files.
+QString workFolder();
+
+// Makes the work folder the working folder at start-up (relative names and the system's own
+// dialogs follow it).
+void enterWorkFolder();
+
 // The user manual's first page (index.html) for an executable in `executableFolder`:
 // ../share/doc/quillon/manuel when installed in the standard layout, else manuel/ beside the
 // executable.

@@ -13,6 +13,8 @@
 
 #include "platform/french_file_dialog.h"
 #include "platform/keyboard.h"
+#include "platform/program_folder.h"
+#include "platform/typed_path_dialog.h"
 
 namespace platform {
 
@@ -28,7 +30,9 @@ QString withDefaultExtension(QString path, const QString& extension) {
 }
 
 std::optional<QString> runFileDialog(const FileDialogRequest& request, bool saving) {
-  QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialFolder, qtFilter(request.filter));
+  // A dialog that names no folder opens on the work folder, never among the program's files.
+  const QString folder = request.initialFolder.isEmpty() ? workFolder() : request.initialFolder;
+  TypedPathDialog dialog(QApplication::activeWindow(), request.title, folder, qtFilter(request.filter));
   frenchDetails(dialog);
   dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(saving ? QFileDialog::AnyFile

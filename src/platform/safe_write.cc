@@ -14,6 +14,7 @@
 #include "jet/file/file_system.h"
 #include "jet/util/paths.h"
 #include "platform/error_messages.h"
+#include "platform/program_folder.h"
 #include "platform/services.h"
 
 namespace platform {
@@ -102,6 +103,7 @@ QString notSynced(jet::SystemError err, const QString& folder) {
 }  // namespace
 
 Written writeWholeFile(const QString& path, const QByteArray& bytes, IfPresent ifPresent) {
+  if (insideProgramFolder(path)) return {Written::Failed, programFolderReason()};
   tidyOnce(folderOf(path));
   if (const auto refused = refusedTarget(path, ifPresent)) return failed(*refused);
   if (ifPresent == IfPresent::Keep && exists(path)) return {Written::Existed, {}, {}};
@@ -124,6 +126,8 @@ Written writeWholeFile(const QString& path, const QByteArray& bytes, IfPresent i
 
 Written writeFileSet(const std::vector<PlannedFile>& files) {
   if (files.empty()) return {Written::Done, {}, {}};
+  for (const PlannedFile& f : files)
+    if (insideProgramFolder(f.path)) return {Written::Failed, programFolderReason()};
   std::vector<jet::SetFile> set;
   for (const PlannedFile& f : files) set.push_back({local(f.path), span(f.bytes)});
   jet::Tidied tidied;
@@ -141,6 +145,7 @@ Written writeFileSet(const std::vector<PlannedFile>& files) {
 }
 
 Written makeFolder(const QString& path) {
+  if (insideProgramFolder(path)) return {Written::Failed, programFolderReason()};
   tidyOnce(folderOf(path));
   try {
     const bool made = jet::makeFolder(local(path), "Dossier « " + QFileInfo(path).fileName().toStdString() + " »");

@@ -10,9 +10,10 @@
 //
 // A symbolic link at a destination name, dangling or not, is never written through, and a
 // read-only file is never replaced: the write is refused and the reason says so. Folders are
-// made with the same refusal. Sets of files are placed whole or not at all, even across a
-// crash (jet/file/file_set.h); the first write into a folder tidies what a crash left there,
-// and tells the user when an interrupted set was put back.
+// made with the same refusal. Nothing is written into the program's own folder
+// (insideProgramFolder()): its files are only read. Sets of files are placed whole or not at
+// all, even across a crash (jet/file/file_set.h); the first write into a folder tidies what a
+// crash left there, and tells the user when an interrupted set was put back.
 #pragma once
 
 #include <QByteArray>

@@ -30,7 +30,7 @@ struct FileDialogRequest {
   QString title;
   QString filter;            // "Bases Access|*.mdb;*.accdb|Tous les fichiers|*.*" (pairs split on '|')
   int flags = 0;
-  QString initialFolder;
+  QString initialFolder;     // empty: the work folder (workFolder())
   QString defaultExtension;  // ".mdb" or "mdb"; added when the chosen name has none
 };
 

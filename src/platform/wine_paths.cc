@@ -66,10 +66,10 @@ QString dosPath(const QString& localPath, const std::vector<Drive>& drives) {
   return QDir::toNativeSeparators(QDir::cleanPath(localPath));
 #else
   const auto backslashed = [](QString s) { return s.replace(u'/', u'\\'); };
-  if (hasDriveLetter(localPath)) return backslashed(localPath);
-  std::vector<Drive> letters;
+  if (hasDriveLetter(localPath) || isUncPath(localPath)) return backslashed(localPath);
+  std::vector<Drive> letters;  // and shares
   for (const Drive& d : drives)
-    if (hasDriveLetter(d.name)) letters.push_back(d);
+    if (hasDriveLetter(d.name) || isUncPath(d.name)) letters.push_back(d);
   if (letters.empty()) return QDir::toNativeSeparators(localPath);
 
   // The deepest existing folder, its links resolved, then the rest as it is named (a file that
@@ -98,6 +98,8 @@ QString dosPath(const QString& localPath, const std::vector<Drive>& drives) {
       bestLength = root.size();
     }
   }
+  // A share's own folder is named by the share alone, as Windows shows it.
+  if (isUncPath(drive) && inside.isEmpty()) return drive;
   if (!inside.startsWith(u'/')) inside.prepend(u'/');
   return drive + backslashed(inside);
 #endif

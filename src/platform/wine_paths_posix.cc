@@ -31,12 +31,32 @@ QString letterFolder(QChar letter) {
   return entry.isEmpty() ? QString() : dev.filePath(entry);
 }
 
+// The prefix's folder of network shares, dosdevices/unc, matched without regard to case; its
+// spelling in Wine's own layout when absent.
+QString sharesFolder() {
+  const QString entry = matchEntry(QDir(dosdevices()), QStringLiteral("unc"));
+  return QDir(dosdevices()).filePath(entry.isEmpty() ? QStringLiteral("unc") : entry);
+}
+
 }  // namespace
 
+bool isUncPath(const QString& path) {
+  // Here "//x" is an ordinary path: only backslashes name a share.
+  return path.size() > 2 && path[0] == u'\\' && path[1] == u'\\' && path[2] != u'\\' &&
+         !((path[2] == u'?' || path[2] == u'.') && (path.size() == 3 || path[3] == u'\\'));
+}
+
 QString resolveDosPath(const QString& path) {
-  if (!hasDriveLetter(path)) return path;
-  QString root = letterFolder(path[0]);
-  if (root.isEmpty()) root = QDir(dosdevices()).filePath(QString(path[0].toLower()) + u':');
+  QString root;
+  if (hasDriveLetter(path)) {
+    root = letterFolder(path[0]);
+    if (root.isEmpty()) root = QDir(dosdevices()).filePath(QString(path[0].toLower()) + u':');
+  } else if (isUncPath(path)) {
+    // "\\server\share\rest": the server and the share are the first components below unc.
+    root = sharesFolder();
+  } else {
+    return path;
+  }
 
   const QStringList parts =
       path.mid(2).split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts);
@@ -67,7 +87,16 @@ std::vector<Drive> driveList() {
       if (e.size() == 2 && hasDriveLetter(e)) drives.push_back({e.toLower(), dev.filePath(e)});
     }
     std::sort(drives.begin(), drives.end(), [](const Drive& a, const Drive& b) { return a.name < b.name; });
-    if (!drives.empty()) return drives;
+    if (!drives.empty()) {
+      // Then the shares, as "\\server\share".
+      const QDir servers(sharesFolder());
+      for (const QString& server : servers.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QDir shares(servers.filePath(server));
+        for (const QString& share : shares.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+          drives.push_back({QStringLiteral("\\\\%1\\%2").arg(server, share), shares.filePath(share)});
+      }
+      return drives;
+    }
   }
   for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
     if (!v.isValid()) continue;
@@ -78,9 +107,13 @@ std::vector<Drive> driveList() {
   return drives;
 }
 
+std::optional<Drive> shareHolding(const QString& /*canonicalFolder*/) { return std::nullopt; }
+
 QString driveRoot(const QString& drive) {
   QString root = drive;
-  if (isDriveName(drive)) {
+  if (isUncPath(drive)) {
+    root = resolveDosPath(drive);
+  } else if (isDriveName(drive)) {
     root = letterFolder(drive[0]);
     // Without a prefix the drive list shows mount points; a letter names none of them.
     if (root.isEmpty()) throwDriveNotReady(drive);

@@ -141,7 +141,7 @@ TEST_F(CreatedSamples, LisebelHoldsAboutThreeHundredTitles) {
 TEST_F(CreatedSamples, TemplatesAreEmptyTablesOfTextFields) {
   for (int n : {10, 20, 40, 50}) {
     SCOPED_TRACE(n);
-    const fs::path base = dir_->path() / ("base" + std::to_string(n) + ".mdb");
+    const fs::path base = dir_->path() / "MODELES" / ("base" + std::to_string(n) + ".mdb");
     auto db = Database::open(base.string());
     EXPECT_EQ(db->version(), Version::Jet4);
     auto t = db->table("table1");
@@ -201,8 +201,18 @@ TEST_F(CreatedSamples, SameCommandSameBytes) {
   testsupport::TempDir other;
   ASSERT_EQ(makeSamples(other.path()).status, 0);
   ASSERT_EQ(makeSamples(other.path()).status, 0);
-  for (const char* f : {"ORVALINE/ORVALINE.MDB", "LISEBEL/LISEBEL.MDB", "base10.mdb", "base50.mdb"})
+  for (const char* f : {"ORVALINE/ORVALINE.MDB", "LISEBEL/LISEBEL.MDB", "MODELES/base10.mdb", "MODELES/base50.mdb"})
     EXPECT_TRUE(testsupport::fileBytes(dir_->path() / f) == testsupport::fileBytes(other.path() / f)) << f;
+}
+
+// Given a drive's root ("c:\"), where a standard Windows account may make folders but no file,
+// the samples all go into folders.
+TEST_F(CreatedSamples, WritesFoldersOnlyIntoTheFolderGiven) {
+  std::vector<std::string> files;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir_->path()))
+    if (!e.is_directory()) files.push_back(e.path().filename().string());
+  EXPECT_THAT(files, ::testing::IsEmpty());
+  EXPECT_TRUE(fs::is_regular_file(dir_->path() / "MODELES" / "base10.mdb"));
 }
 
 TEST(SampleCommand, PupilCountAndBadArguments) {

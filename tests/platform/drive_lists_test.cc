@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include "jet/util/error.h"
+#include "platform/program_folder.h"
 #include "support/scripted_services.h"
 #include "support/test_paths.h"
 
@@ -172,6 +173,65 @@ TEST_F(DriveListsTest, ADriveNotReadyIsToldAndTheDriveListGoesBack) {
   Q_EMIT folder.itemActivated(folder.item(folder.count() - 1));
   ASSERT_EQ(services_.messages.size(), 2u);
   EXPECT_EQ(services_.messages[1].title, "Erreur de lecteur");
+}
+
+// Started from the program's folder (the Start menu's shortcut of old, an unpacked zip, the file
+// manager), the lists open on Documents: a standard account cannot write among the program's
+// files, and nothing is to be written there anyway.
+TEST_F(DriveListsTest, StartedInTheProgramsFolderTheListsOpenOnDocuments) {
+  const fs::path program = tmp_.path() / "c" / "Program Files" / "Quillon";
+  const fs::path documents = tmp_.path() / "c" / "Users" / "enseignant" / "Documents";
+  fs::create_directories(program / "manuel");
+  fs::create_directories(documents / "Listes");
+  const QString previous = QDir::currentPath();
+  platform::setProgramFolder(q(program));
+  platform::setDocumentsFolder(q(documents));
+
+  for (const fs::path& start : {program, program / "manuel"}) {
+    ASSERT_TRUE(QDir::setCurrent(q(start)));
+    EXPECT_EQ(platform::workFolder(), q(documents)) << start;
+    platform::DriveList drive;
+    platform::FolderList folder;
+    platform::FileList files;
+    EXPECT_EQ(folder.Path(), canonicalOf(documents)) << start;
+    EXPECT_EQ(files.Path(), canonicalOf(documents)) << start;
+    EXPECT_EQ(drive.Drive(), "c:") << start;
+    EXPECT_EQ(folder.currentItem()->text().trimmed(), "Documents");
+  }
+  // The working folder itself everywhere else, a folder whose name begins like the program's too.
+  fs::create_directories(tmp_.path() / "d" / "Quillon 2");
+  ASSERT_TRUE(QDir::setCurrent(q(tmp_.path() / "d" / "Quillon 2")));
+  EXPECT_EQ(platform::FolderList().Path(), canonicalOf(tmp_.path() / "d" / "Quillon 2"));
+
+  // At start-up the program moves there once: relative names and the system's dialogs follow.
+  ASSERT_TRUE(QDir::setCurrent(q(program)));
+  platform::enterWorkFolder();
+  EXPECT_EQ(QFileInfo(QDir::currentPath()).canonicalFilePath(), canonicalOf(documents));
+
+  QDir::setCurrent(previous);
+  platform::setProgramFolder({});
+  platform::setDocumentsFolder({});
+}
+
+// A folder on a network share that no drive letter opens on (Documents redirected to the
+// school's server): the folder list climbs to the share, named as Windows names it, and the
+// drive list offers the share. Under Wine the prefix's shares are drives already, as here.
+TEST_F(DriveListsTest, AFolderOnAShareIsShownUnderTheSharesName) {
+  fs::create_directories(tmp_.path() / "serveur" / "ORVALINE");
+  services_.driveList.push_back({"\\\\ecole\\partage", q(tmp_.path() / "serveur")});
+  platform::DriveList drive;
+  platform::FolderList folder;
+  platform::pairDriveAndFolder(&drive, &folder);
+  folder.setPath(q(tmp_.path() / "serveur" / "ORVALINE"));
+  drive.showDriveOf(folder.Path());
+  EXPECT_EQ(drive.Drive(), "\\\\ecole\\partage");
+  QStringList shown;
+  for (int i = 0; i < folder.count(); ++i) shown << folder.item(i)->text().trimmed();
+  EXPECT_THAT(shown, ElementsAre("\\\\ecole\\partage", "ORVALINE"));
+  drive.setDrive("c:");
+  EXPECT_EQ(folder.Path(), canonicalOf(tmp_.path() / "c"));
+  drive.setDrive("\\\\ECOLE\\partage");
+  EXPECT_EQ(folder.Path(), canonicalOf(tmp_.path() / "serveur"));
 }
 
 }  // namespace

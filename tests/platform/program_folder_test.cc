@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "jet/util/error.h"
+#include "platform/dao.h"
+#include "platform/error_messages.h"
+#include "platform/safe_write.h"
 #include "support/test_paths.h"
 
 namespace fs = std::filesystem;
@@ -92,4 +96,46 @@ TEST(ProgramFolder, WorkStartsInDocumentsWhenStartedFromTheProgramsFolder) {
   for (const Case& c : cases) EXPECT_EQ(platform::workFolderFor(c.folder), c.work) << c.folder.toStdString();
   platform::setProgramFolder({});
   platform::setDocumentsFolder({});
+}
+
+// The program's folder is only read: its template bases and documents are copied from, never
+// written, whatever a window is asked to write there, and the reason says so.
+TEST(ProgramFolder, NothingIsWrittenIntoIt) {
+  testsupport::TempDir tmp;
+  const fs::path program = tmp.path() / "Quillon";
+  fs::create_directories(program);
+  fs::copy_file(testsupport::binDir() / "base10.mdb", program / "base10.mdb");
+  const std::string before = testsupport::fileBytes(program / "base10.mdb");
+  platform::setProgramFolder(q(program));
+  const QString refused = platform::programFolderReason();
+
+  EXPECT_EQ(platform::writeWholeFile(q(program / "liste.csv"), "a;b\r\n", platform::IfPresent::Replace).reason, refused);
+  EXPECT_EQ(platform::writeFileSet({{q(program / "GROUPE01.dat"), "x"}, {q(program / "GROUPE01.par"), "y"}}).reason,
+            refused);
+  EXPECT_EQ(platform::makeFolder(q(program / "CM2")).reason, refused);
+  try {
+    auto db = dao::Database::open(q(program / "base10.mdb"));
+    auto rs = db->openRecordset(QStringLiteral("table1"), dao::dbOpenTable);
+    rs->addNew();
+    ADD_FAILURE() << "a template base was opened for writing";
+  } catch (const jet::Error& e) {
+    EXPECT_EQ(e.number(), 3051);
+    EXPECT_EQ(platform::failureReason(e), refused);
+  }
+  EXPECT_EQ(testsupport::fileBytes(program / "base10.mdb"), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(program), fs::directory_iterator()), 1);
+
+  // Beside it, the same writes are done.
+  const fs::path documents = tmp.path() / "Documents";
+  fs::create_directories(documents);
+  EXPECT_TRUE(platform::writeWholeFile(q(documents / "liste.csv"), "a;b\r\n", platform::IfPresent::Replace).done());
+  EXPECT_TRUE(platform::makeFolder(q(documents / "CM2")).done());
+  fs::copy_file(program / "base10.mdb", documents / "copie.mdb");
+  auto db = dao::Database::open(q(documents / "copie.mdb"));
+  auto rs = db->openRecordset(QStringLiteral("table1"), dao::dbOpenTable);
+  rs->addNew();
+  rs->setValue(0, QStringLiteral("Côté"));
+  rs->update();
+  rs->close();
+  platform::setProgramFolder({});
 }

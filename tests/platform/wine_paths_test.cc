@@ -105,9 +105,9 @@ TEST_F(WinePrefixTest, ExactSpellingWinsOverOtherCase) {
   EXPECT_EQ(canonical(platform::resolveDosPath(QStringLiteral("c:\\Base\\x"))), driveC("Base/x"));
 }
 
-TEST_F(WinePrefixTest, PathsWithoutDriveLetterAreLeftAlone) {
-  for (const char* p : {"/tmp/ORVALINE.MDB", "relative\\name.mdb", "", "\\\\server\\share\\a.mdb",
-                        "1:\\x"}) {
+TEST_F(WinePrefixTest, PathsWithoutDriveLetterOrShareAreLeftAlone) {
+  for (const char* p : {"/tmp/ORVALINE.MDB", "relative\\name.mdb", "", "//server/share/a.mdb", "\\\\?\\c:\\x",
+                        "\\\\.\\COM1", "1:\\x"}) {
     EXPECT_EQ(platform::resolveDosPath(QString::fromUtf8(p)), QString::fromUtf8(p)) << p;
   }
 }
@@ -208,6 +208,40 @@ TEST_F(WinePrefixTest, ShowsLocalPathsInDriveLetterForm) {
   // What is shown leads back to the same file.
   const QString local = driveC("École/liste.txt");
   EXPECT_EQ(canonical(platform::resolveDosPath(platform::dosPath(local))), local);
+}
+
+// A share of the school's server, as Wine maps it: dosdevices/unc/<server>/<share> is the
+// share's folder (a mount point), and "\\ecole\partage\..." paths lead there, without regard to
+// case, and are shown back as the user typed them.
+TEST_F(WinePrefixTest, SharePathsLeadToTheSharesFolderAndAreShownAsTyped) {
+  const fs::path share = tmp_.path() / "montage-partage";
+  touch(share / "Orvaline" / "orvaline.mdb");
+  fs::create_directories(prefix_ / "dosdevices" / "unc" / "ecole");
+  fs::create_directory_symlink(share, prefix_ / "dosdevices" / "unc" / "ecole" / "partage");
+  const QString base = canonical(q(share / "Orvaline" / "orvaline.mdb"));
+
+  for (const char* typed : {"\\\\ecole\\partage\\ORVALINE\\ORVALINE.MDB", "\\\\ECOLE\\Partage\\orvaline\\orvaline.mdb",
+                            "\\\\ecole\\partage/Orvaline/orvaline.mdb"}) {
+    EXPECT_EQ(canonical(platform::resolveDosPath(QString::fromUtf8(typed))), base) << typed;
+    EXPECT_EQ(platform::dosPath(QString::fromUtf8(typed)), QString::fromUtf8(typed).replace(u'/', u'\\')) << typed;
+  }
+  // A base still to be made on the share keeps its spelling below what exists.
+  EXPECT_TRUE(platform::resolveDosPath(QStringLiteral("\\\\ecole\\partage\\Nouveau\\Base.mdb"))
+                  .endsWith(QStringLiteral("/partage/Nouveau/Base.mdb")));
+
+  // The share is among the drives, after the letters; a local path on it is named by it, not
+  // by z:, and the share's own folder by the share alone.
+  const std::vector<platform::Drive> drives = platform::driveList();
+  EXPECT_THAT(drives, ElementsAre(Field(&platform::Drive::name, QStringLiteral("c:")),
+                                  Field(&platform::Drive::name, QStringLiteral("d:")),
+                                  Field(&platform::Drive::name, QStringLiteral("\\\\ecole\\partage"))));
+  EXPECT_EQ(platform::dosPath(base, drives), QStringLiteral("\\\\ecole\\partage\\Orvaline\\orvaline.mdb"));
+  EXPECT_EQ(platform::dosPath(q(share), drives), QStringLiteral("\\\\ecole\\partage"));
+  EXPECT_EQ(canonical(platform::driveRoot(QStringLiteral("\\\\ecole\\partage"))), canonical(q(share)));
+  EXPECT_EQ(canonical(platform::resolveDosPath(platform::dosPath(base, drives))), base);
+
+  // A share the prefix does not know leads nowhere: opening it says the file is missing.
+  EXPECT_FALSE(QFileInfo::exists(platform::resolveDosPath(QStringLiteral("\\\\autre\\partage\\ORVALINE.MDB"))));
 }
 
 TEST(WinePrefix, WithoutPrefixPathsAreShownAsTheyAre) {

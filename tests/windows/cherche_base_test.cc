@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -150,7 +151,7 @@ TEST_F(ChercheBaseTest, ListsTablesWithSystemTablesOnlyWhenTicked) {
     EXPECT_EQ(r.flags, 4100);
     EXPECT_EQ(r.filter, QStringLiteral("Bases Access|*.mdb;*.accdb|Tous les fichiers|*.*"));
     EXPECT_EQ(r.defaultExtension, QStringLiteral(".mdb"));
-    EXPECT_EQ(r.initialFolder, platform::programFolder());
+    EXPECT_EQ(r.initialFolder, platform::workFolder());
 
     EXPECT_EQ(app::shared().handOverPath, q(base));
     EXPECT_EQ(browser().windowTitle(), q(base));
@@ -222,6 +223,32 @@ TEST_F(ChercheBaseTest, HandsTheChosenTableOverToAFreshMainWindow) {
   QStringList names;
   for (int f = 0; f <= s.activeBase.lastFieldIndex; ++f) names << s.fieldNames[f];
   EXPECT_THAT(names, ElementsAreArray(mdbColumns(base, "Table1")));
+  EXPECT_THAT(ui_.messageTexts(), IsEmpty());
+}
+
+// An Orvaline base on the school's server, chosen by its share's name: opened, shown as it was
+// typed, and named by the password gate of the main window it is handed to.
+TEST_F(ChercheBaseTest, AnOrvalineBaseOnAShareOpensUnderItsSharesName) {
+  const fs::path share = tmp_.path() / "serveur";
+  ASSERT_EQ(testsupport::writeSamples(share).status, 0);
+  const fs::path prefix = tmp_.path() / "prefixe";
+  fs::create_directories(prefix / "dosdevices" / "unc" / "ecole");
+  fs::create_directory_symlink(share, prefix / "dosdevices" / "unc" / "ecole" / "partage");
+  qputenv("WINEPREFIX", QByteArray::fromStdString(prefix.string()));
+  const QString typed = QStringLiteral("\\\\ecole\\partage\\ORVALINE\\ORVALINE.MDB");
+
+  ui_.fileAnswers.push_back(typed);
+  click("cmdBase");
+  EXPECT_EQ(child<QLineEdit>("Text1")->text(), typed);
+  EXPECT_THAT(items(child<QListWidget>("lstTables")), IsSupersetOf({QStringLiteral("enfants"), QStringLiteral("passe")}));
+  clickTable(QStringLiteral("enfants"));
+  click("Command1");
+
+  app::extrac* main = app::windows().get<app::extrac>();
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(main->findChild<QWidget*>(QStringLiteral("mdpasse"))->isVisible());
+  EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("Label6"))->text(),
+            QStringLiteral("Connexion directe   à    %1  Sinon Annuler").arg(typed));
   EXPECT_THAT(ui_.messageTexts(), IsEmpty());
 }
 
@@ -415,6 +442,14 @@ namespace {
 TEST(ModNomBase, SavingAsksForANameWithItsOwnFlagsAndCreatesNothing) {
   testsupport::ScriptedServices ui;
   testsupport::TempDir tmp;
+  // Started from the program's folder: the dialog opens in Documents, not among the template
+  // bases that "Recopier une base access vers Orvaline" would otherwise offer to write into.
+  fs::create_directories(tmp.path() / "Quillon");
+  fs::create_directories(tmp.path() / "Documents");
+  const QString previous = QDir::currentPath();
+  platform::setProgramFolder(q(tmp.path() / "Quillon"));
+  platform::setDocumentsFolder(q(tmp.path() / "Documents"));
+  ASSERT_TRUE(QDir::setCurrent(q(tmp.path() / "Quillon")));
   const QString target = QString::fromStdString((tmp.path() / "copie.mdb").string());
   ui.fileAnswers.push_back(target);
   EXPECT_EQ(ModNomBase::chooseBaseToSave(), target);
@@ -424,8 +459,11 @@ TEST(ModNomBase, SavingAsksForANameWithItsOwnFlagsAndCreatesNothing) {
   EXPECT_EQ(ui.dialogs[0].request.flags, 2054);
   EXPECT_EQ(ui.dialogs[0].request.filter, QStringLiteral("Bases Access|*.mdb;*.accdb|Tous les fichiers|*.*"));
   EXPECT_EQ(ui.dialogs[0].request.defaultExtension, QStringLiteral(".mdb"));
-  EXPECT_EQ(ui.dialogs[0].request.initialFolder, platform::programFolder());
+  EXPECT_EQ(ui.dialogs[0].request.initialFolder, q(tmp.path() / "Documents"));
   EXPECT_FALSE(fs::exists(tmp.path() / "copie.mdb"));
+  QDir::setCurrent(previous);
+  platform::setProgramFolder({});
+  platform::setDocumentsFolder({});
 }
 
 }  // namespace

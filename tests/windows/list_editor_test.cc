@@ -26,6 +26,8 @@
 #include "editor/flex_grid.h"
 #include "editor/list_editor.h"
 #include "editor/list_output.h"
+#include "platform/error_messages.h"
+#include "platform/program_folder.h"
 #include "support/scripted_services.h"
 #include "support/test_paths.h"
 
@@ -296,7 +298,7 @@ TEST_F(ListEditorTest, MissingOrvalineFolderShowsThe3044Message) {
 
 TEST_F(ListEditorTest, EmptyTableShowsThe3021MessageAndTheFieldList) {
   testsupport::TempDir dir;
-  const fs::path base = dir.copy(prefix_->drive() / "base10.mdb");
+  const fs::path base = dir.copy(prefix_->drive() / "MODELES" / "base10.mdb");
   shared_.handOverPath = QString::fromStdString(base.string());
   shared_.activeBase.tableName = QStringLiteral("table1");
   shared_.activeBase.lastFieldIndex = 9;
@@ -318,7 +320,7 @@ TEST_F(ListEditorTest, FailedLoadIsReportedInTheWordingSharedByTheWindows) {
   testsupport::TempDir dir;
   const fs::path junk = dir.path() / "texte.mdb";
   std::ofstream(junk) << "nom;prénom\r\nDupont;Jean\r\n";
-  const fs::path base = dir.copy(prefix_->drive() / "base10.mdb");
+  const fs::path base = dir.copy(prefix_->drive() / "MODELES" / "base10.mdb");
   const struct {
     fs::path base;
     const char* table;
@@ -530,6 +532,33 @@ TEST_F(ListEditorTest, ListFileThatCannotBeWrittenIsReported) {
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_THAT(ui_.messages[0].text.toStdString(), ::testing::HasSubstr("n'a pas pu être enregistré"));
   EXPECT_EQ(ui_.messages[0].icon, platform::Icon::Critical);
+}
+
+// Started from the program's folder (the Start menu, an unpacked zip), the list is proposed in
+// Documents; a name chosen among the program's files is refused with the reason, nothing written.
+TEST_F(ListEditorTest, ListFileStartsInDocumentsAndNeverGoesIntoTheProgramsFolder) {
+  openLisebel();
+  testsupport::TempDir dir;
+  const fs::path program = dir.path() / "Program Files" / "Quillon";
+  const fs::path documents = dir.path() / "Documents";
+  fs::create_directories(program);
+  fs::create_directories(documents);
+  const QString previous = QDir::currentPath();
+  platform::setProgramFolder(QString::fromStdString(program.string()));
+  platform::setDocumentsFolder(QString::fromStdString(documents.string()));
+  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(program.string())));
+  ui_.messages.clear();
+  ui_.fileAnswers = {QString::fromStdString((program / "liste").string())};
+  click("enregistrer");
+  QDir::setCurrent(previous);
+  platform::setProgramFolder({});
+  platform::setDocumentsFolder({});
+
+  ASSERT_EQ(ui_.dialogs.size(), 1u);
+  EXPECT_EQ(ui_.dialogs[0].request.initialFolder, QString::fromStdString(documents.string()));
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_THAT(ui_.messages[0].text.toStdString(), ::testing::HasSubstr(platform::programFolderReason().toStdString()));
+  EXPECT_TRUE(fs::is_empty(program));
 }
 
 TEST_F(ListEditorTest, CopierPutsTheListOnTheClipboardAndOpensThePasteWindow) {

@@ -354,7 +354,9 @@ void writeSamples(const std::string& dir, int pupils) {
   const std::filesystem::path root = jet::fsPath(dir);
   replace(root / "ORVALINE" / "ORVALINE.MDB", jet::Version::Jet3, orvalineTables(pupils));
   replace(root / "LISEBEL" / "LISEBEL.MDB", jet::Version::Jet3, lisebelTables());
-  writeTemplates(dir);
+  // In a folder of their own, like every sample: `dir` may be a drive's root ("c:\"), where a
+  // standard Windows account can make folders but no file.
+  writeTemplates(jet::utf8Path(root / "MODELES"));
 }
 
 }  // namespace sample

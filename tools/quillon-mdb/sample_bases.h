@@ -18,8 +18,8 @@ std::vector<jet::NewTable> templateTables(int fields);
 // number ("poé 300"). Letters, not bytes: the texts are UTF-8, where "é" takes two.
 std::string shelfMark(const std::string& genre, int number);
 
-// Writes ORVALINE/ORVALINE.MDB, LISEBEL/LISEBEL.MDB and the templates into `dir` (replacing
-// earlier copies).
+// Writes ORVALINE/ORVALINE.MDB, LISEBEL/LISEBEL.MDB and the templates (MODELES/base10.mdb …)
+// into `dir` (replacing earlier copies): folders only, no file at `dir` itself.
 void writeSamples(const std::string& dir, int pupils);
 // Writes base10.mdb, base20.mdb, base40.mdb and base50.mdb into `dir`.
 void writeTemplates(const std::string& dir);
