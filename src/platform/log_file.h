@@ -1,6 +1,6 @@
 // The system's side of the message log (message_log.h): one file opened for appending without
-// following a link. log_file_posix.cc opens it with O_NOFOLLOW, log_file_windows.cc with
-// FILE_FLAG_OPEN_REPARSE_POINT; both then refuse what is not a plain file of one name.
+// following a link, through the file layer's opener of each system (jet::posix::openNoFollow,
+// jet::win::openNoFollow); both halves then refuse what is not a plain file of one name.
 #pragma once
 
 #include <QByteArray>

@@ -6,15 +6,16 @@
 
 #include <QFile>
 
+#include "jet/file/system_posix.h"
 #include "platform/log_file.h"
 
 namespace platform {
 
 std::unique_ptr<LogFile> LogFile::open(const QString& path) {
-  // O_NOFOLLOW: a link at the name fails (ELOOP) rather than leading elsewhere; O_NONBLOCK: a
-  // pipe planted there does not hold the program up.
-  const int fd = ::open(QFile::encodeName(path).constData(),
-                        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
+  // Through the file layer's one opener: a link at the name fails (ELOOP) rather than leading
+  // elsewhere, and a pipe planted there does not hold the program up.
+  const int fd = jet::posix::openNoFollow(QFile::encodeName(path).toStdString(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY,
+                                          0600);
   if (fd < 0) return nullptr;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {

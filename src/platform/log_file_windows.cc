@@ -1,7 +1,6 @@
 #include <windows.h>
 
-#include <QDir>
-
+#include "jet/file/system_windows.h"
 #include "platform/log_file.h"
 
 namespace platform {
@@ -13,11 +12,11 @@ HANDLE handleOf(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
 }  // namespace
 
 std::unique_ptr<LogFile> LogFile::open(const QString& path) {
-  // FILE_FLAG_OPEN_REPARSE_POINT opens a symbolic link or a junction at the name itself, which
-  // is then refused below, instead of what it leads to.
-  const std::wstring wide = QDir::toNativeSeparators(path).toStdWString();
-  HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  // Through the file layer's one opener (FILE_FLAG_OPEN_REPARSE_POINT, long paths): a symbolic
+  // link or a junction at the name is opened itself, and refused below, instead of what it
+  // leads to.
+  HANDLE h = jet::win::openNoFollow(path.toStdString(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL);
   if (h == INVALID_HANDLE_VALUE) return nullptr;
   BY_HANDLE_FILE_INFORMATION info{};
   if (!GetFileInformationByHandle(h, &info) || GetFileType(h) != FILE_TYPE_DISK ||

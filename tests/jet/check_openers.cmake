@@ -10,8 +10,9 @@
 # Run by ctest: cmake -DSOURCE_DIR=<the tree> -P check_openers.cmake
 set(_posix_helper "src/jet/file/system_posix.cc")
 set(_windows_helper "^src/jet/file/system_windows\\.(cc|h)$")
-# Raw openers of the systems, and writers that bypass the durable file.
-set(_raw "(^|[^A-Za-z_.>:])(::)?open(at)?[ ]*\\([^;]*O_|fopen[ ]*\\(|ofstream|QSaveFile|copy_file|create_hard_link|QIODevice::(WriteOnly|ReadWrite|Append)|::creat[ ]*\\(")
+# Raw openers of the systems (the system's open() named ::open also when its flags are on the
+# next line), and writers that bypass the durable file.
+set(_raw "(^|[^A-Za-z_.>:])(::)?open(at)?[ ]*\\([^;]*O_|(^|[^A-Za-z_.>:])::open(at)?[ ]*\\(|fopen[ ]*\\(|ofstream|QSaveFile|copy_file|create_hard_link|QIODevice::(WriteOnly|ReadWrite|Append)|::creat[ ]*\\(")
 set(_raw_windows "(^|[^A-Za-z_])(CreateFile(W|A|2)?|OpenFile|ReOpenFile|_wfopen|_wopen|_wsopen)[ ]*\\(")
 file(GLOB_RECURSE _files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*.cc ${SOURCE_DIR}/src/*.h
      ${SOURCE_DIR}/tools/quillon-mdb/*.cc ${SOURCE_DIR}/tools/quillon-mdb/*.h)

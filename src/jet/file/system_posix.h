@@ -1,4 +1,5 @@
-// What the POSIX side of the file layer shares. Included only by the *_posix.cc files.
+// What the POSIX side of the file layer shares. Included only by *_posix.cc files: the file
+// layer's, and those of other libraries that open a file by name.
 #pragma once
 
 #include <sys/stat.h>

@@ -1,6 +1,7 @@
 // What the Windows side of the file layer shares: handles, long UTF-16 paths, the causes of
 // failures and their reasons in French, links told apart from other reparse points.
-// Included only by the *_windows.cc files.
+// Included only by *_windows.cc files: the file layer's, and those of other libraries that
+// open a file by name.
 #pragma once
 
 #include <windows.h>
