@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "jet/file/durable_file.h"
+#include "jet/file/file_system.h"
 #include "jet/util/paths.h"
 #include "support/test_paths.h"
 
@@ -23,9 +24,9 @@ TEST(DurableFileWindows, TheTemporaryFileIsHiddenAndThePlacedOneIsNot) {
   const std::string bytes = "a;b\r\n";
   out.write({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
   size_t temporaries = 0;
-  for (const auto& e : fs::directory_iterator(dir.path())) {
+  for (const std::string& name : jet::namesIn(jet::utf8Path(dir.path()))) {  // long paths too
     ++temporaries;
-    EXPECT_NE(attributesOf(e.path()) & FILE_ATTRIBUTE_HIDDEN, 0u) << e.path();
+    EXPECT_NE(attributesOf(dir.path() / jet::fsPath(name)) & FILE_ATTRIBUTE_HIDDEN, 0u) << name;
   }
   EXPECT_EQ(temporaries, 1u);
   out.place();

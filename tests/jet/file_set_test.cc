@@ -11,6 +11,7 @@
 
 #include "jet/file/durable_file.h"
 #include "jet/file/file_set.h"
+#include "jet/file/file_system.h"
 #include "jet/util/paths.h"
 #include "support/test_paths.h"
 
@@ -21,9 +22,11 @@ namespace fs = std::filesystem;
 using testsupport::fileBytes;
 using Folder = std::map<std::string, std::string>;
 
+// Listed by the file layer: std::filesystem's listing of MinGW stops at paths past 260
+// characters (scripts/test-windows runs these tests so).
 Folder folderOf(const fs::path& dir) {
   Folder f;
-  for (const auto& e : fs::directory_iterator(dir)) f[utf8Path(e.path().filename())] = fileBytes(e.path());
+  for (const std::string& name : namesIn(utf8Path(dir))) f[name] = fileBytes(dir / fsPath(name));
   return f;
 }
 

@@ -120,6 +120,7 @@ TEST(QueryCorpus, CommandLineQueryMatchesExport) {
     std::stringstream names(tables.out);
     for (std::string t; std::getline(names, t);) {
       auto exported = testsupport::run(q + " export " + b + " " + testsupport::shellQuote(t));
+      ASSERT_EQ(exported.status, 0) << t << ": " << exported.err;
       auto queried = testsupport::run(q + " query " + b + " " +
                                       testsupport::shellQuote("select * from [" + t + "]"));
       ASSERT_EQ(queried.status, 0) << t << ": " << queried.err;
