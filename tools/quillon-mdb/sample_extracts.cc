@@ -78,7 +78,10 @@ std::string two(int n) {
 std::string date(int y, int m, int d) { return two(d) + "/" + two(m) + "/" + std::to_string(y); }
 std::string phone(Sequence& s, const char* prefix) {
   std::string p = prefix;
-  for (int i = 0; i < 4; ++i) p += " " + two(s.below(100));
+  for (int i = 0; i < 4; ++i) {
+    p += ' ';  // appended apart: " " + a temporary makes MinGW's GCC 12 warn falsely (-Wrestrict)
+    p += two(s.below(100));
+  }
   return p;
 }
 
