@@ -14,11 +14,15 @@ HANDLE openNoFollow(const std::string& path, DWORD access, DWORD share, DWORD di
 }
 
 HANDLE openForAttributes(const std::string& path) {
+  // Links followed on purpose: nothing is read or written through this handle, only what the
+  // name leads to is looked at (as stat() does).
   return CreateFileW(widePath(path).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
 HANDLE openChosenBase(const std::string& path, DWORD share) {
+  // Links followed on purpose: the user chose this name, and a link the user made to the school's
+  // base leads to it; the file is only read through this handle.
   return CreateFileW(widePath(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
