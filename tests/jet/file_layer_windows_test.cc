@@ -338,6 +338,37 @@ TEST(WindowsFileLayer, SymbolicLinkToAFileIsRefused) {
   EXPECT_EQ(bytesAt(outside), "à garder");
 }
 
+// A base reached through a link the user made (Windows' own where the system lets this user,
+// else a Unix link through Wine): the records go into the base it leads to, and the link stays.
+TEST(WindowsFileLayer, ABaseReachedThroughALinkGetsTheRecordsAndTheLinkStays) {
+  testsupport::TempDir dir;
+  ASSERT_TRUE(CreateDirectoryW(wide(dir.path() / "ecole").c_str(), nullptr));
+  const fs::path real = dir.path() / "ecole" / "testV1997.mdb", link = dir.path() / "raccourci.mdb";
+  ASSERT_TRUE(CopyFileW(wide(testsupport::corpusFile("jet3/testV1997.mdb")).c_str(), wide(real).c_str(), TRUE));
+  constexpr DWORD kUnprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+  CreateSymbolicLinkW(wide(link).c_str(), wide(real).c_str(), kUnprivileged);
+  UnixLinks links;
+  const bool windowsLink = entryAt(utf8Path(link)).type == EntryType::Link;
+  if (!windowsLink) {
+    if (!isWine()) GTEST_SKIP() << "this system makes no symbolic link here (no developer mode)";
+    links.make(link, testsupport::toolArg(real));
+  }
+  EXPECT_EQ(resolvedPath(utf8Path(link)), utf8Path(real));
+  {
+    auto s = WriteSession::open(utf8Path(link));
+    appendOne(*s);
+    s->commit();
+  }
+  auto db = Database::open(utf8Path(real));
+  const auto def = db->table("Table1");
+  EXPECT_EQ(db->readAll(*def).back()[size_t(def->findColumn("A"))], Value(std::string("Clé-Éloïse")));
+  if (windowsLink) {
+    EXPECT_EQ(entryAt(utf8Path(link)).type, EntryType::Link);
+  } else {
+    EXPECT_EQ(testsupport::runMdbTool("test", {"-L", testsupport::toolArg(link)}).status, 0) << "the link became a file";
+  }
+}
+
 TEST(WindowsFileLayer, LockFileIsARegularFileWithOneName) {
   testsupport::TempDir dir;
   const fs::path base = dir.copy(testsupport::corpusFile("jet3/testV1997.mdb")), ldb = dir.path() / "testV1997.ldb";

@@ -133,6 +133,28 @@ TEST(Permissions, CommitKeepsTheBasesMode) {
 // Files that are not plain bases are refused before anything blocks or changes: a FIFO (an
 // open() of it would wait forever for a writer), and a base with a second hard link (the
 // commit's rename would leave the other name with the old content).
+// A base reached through a link the user made (a link to the school's base, or a folder link
+// on the way): the records go into the base it leads to, and the link stays a link.
+TEST(Links, ABaseReachedThroughALinkGetsTheRecordsAndTheLinkStays) {
+  testsupport::TempDir dir;
+  fs::create_directory(dir.path() / "ecole");
+  const fs::path real = dir.path() / "ecole" / "testV1997.mdb", link = dir.path() / "raccourci.mdb";
+  fs::copy_file(testsupport::corpusFile("jet3/testV1997.mdb"), real);
+  fs::permissions(real, fs::perms::owner_write, fs::perm_options::add);
+  fs::create_symlink("ecole/testV1997.mdb", link);  // relative, as ln -s makes it
+  {
+    auto s = WriteSession::open(link.string());
+    appendOne(*s);
+    s->commit();
+  }
+  EXPECT_TRUE(fs::is_symlink(link));
+  auto db = Database::open(real.string());
+  const auto def = db->table("Table1");
+  EXPECT_EQ(db->readAll(*def).back()[size_t(def->findColumn("A"))], Value(std::string("Clé-Éloïse")));
+  EXPECT_FALSE(fs::exists(dir.path() / "testV1997.ldb"));
+  EXPECT_FALSE(fs::exists(dir.path() / "raccourci.ldb"));
+}
+
 TEST(Refused, FifoAndHardLinkedBase) {
   testsupport::TempDir dir;
   const fs::path fifo = dir.path() / "tube.mdb";

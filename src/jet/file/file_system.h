@@ -44,6 +44,10 @@ Entry entryAt(const std::string& path);
 
 // Whether `path` leads to a folder, links followed.
 bool isFolder(const std::string& path);
+// Where `path` leads, every link followed: the file a base's commit must replace, so that a
+// link the user made to the school's base stays a link and the base itself gets the records.
+// `path` itself when it cannot be resolved (the caller's checks then say why).
+std::string resolvedPath(const std::string& path);
 
 // Each returns 0 or the system's error; failureOf() says why.
 SystemError createFolder(const std::string& path);                               // the one folder; its parent must exist

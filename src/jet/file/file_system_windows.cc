@@ -113,6 +113,28 @@ SystemFailure failureOf(SystemError code, const std::string& path) {
   return win::failure(err);
 }
 
+std::string resolvedPath(const std::string& path) {
+  // The file's own name as the system holds it once opened through every link (MinGW's
+  // std::filesystem::canonical() follows none).
+  win::Handle h(win::openForAttributes(path));
+  if (!h.valid()) return path;
+  std::wstring name(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetFinalPathNameByHandleW(h.get(), name.data(), DWORD(name.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n == 0) return path;
+    if (n < name.size()) {
+      name.resize(n);
+      break;
+    }
+    name.resize(n);
+  }
+  // "\\?\C:\..." and "\\?\UNC\server\share\..." back to their usual forms; systemPath() gives
+  // the long form again to each call that needs it.
+  if (name.starts_with(L"\\\\?\\UNC\\")) name = L"\\\\" + name.substr(8);
+  else if (name.starts_with(L"\\\\?\\")) name = name.substr(4);
+  return utf8Path(std::filesystem::path(name));
+}
+
 bool isNameTaken(SystemError err) { return err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS; }
 
 bool takesNoSecondName(SystemError err) {

@@ -26,7 +26,6 @@ std::unique_ptr<PageStore> PageStore::open(const std::string& path, FaultPlan* f
   const ErrorContext named = aboutBase(s->baseName_);
   if (path.empty() || s->baseName_.empty())
     throw Error(kInvalidFileName, "« " + path + " » n'est pas un nom de fichier valide.", named);
-  std::error_code ec;
   const fs::path folder = given.has_parent_path() ? given.parent_path() : fs::path(".");
   if (!isFolder(utf8Path(folder)))
     throw Error(kPathNotFound, "Le dossier de la base " + guillemets(path) + " n'existe pas.", named);
@@ -34,9 +33,8 @@ std::unique_ptr<PageStore> PageStore::open(const std::string& path, FaultPlan* f
     throw FileFault(kInvalidFileName, guillemets(path) + " est un dossier, pas une base.", Cause::InTheWay, named);
   if (!stampOf(path)) throw Error(kFileNotFound, "La base " + guillemets(path) + " est introuvable.", named);
   requireRegularFile(path, s->baseName_);
-  // Write through symbolic links: the rename replaces the file they lead to.
-  s->path_ = utf8Path(fs::canonical(given, ec));
-  if (ec) s->path_ = path;
+  // Write through links: the rename replaces the file they lead to, never the link.
+  s->path_ = resolvedPath(path);
 
   // Read-only: Windows' read-only attribute is the absence of every write bit; the folder
   // must take the new file and the lock file.
