@@ -351,6 +351,9 @@ TEST(WindowsFileLayer, ABaseReachedThroughALinkGetsTheRecordsAndTheLinkStays) {
   const bool windowsLink = entryAt(utf8Path(link)).type == EntryType::Link;
   if (!windowsLink) {
     if (!isWine()) GTEST_SKIP() << "this system makes no symbolic link here (no developer mode)";
+    // Wine gives the final name of a file opened through the long form \\?\ as it was opened,
+    // its Unix links unresolved: under Wine this is shown on the shorter run's folders.
+    if (link.native().size() >= 248) GTEST_SKIP() << "Wine resolves no Unix link opened by the long form";
     links.make(link, testsupport::toolArg(real));
   }
   EXPECT_EQ(resolvedPath(utf8Path(link)), utf8Path(real));
