@@ -44,8 +44,7 @@ std::string DurableFile::temporaryPrefixFor(const std::string& target) {
   // shorter names).
   const std::string name = fileNameOf(target);
   const std::string own = name.size() + 24 > 255 ? std::string(kTempMarker) : temporaryPrefix(target);
-  const fs::path p = fsPath(target);
-  return utf8Path((p.has_parent_path() ? p.parent_path() : fs::path(".")) / fsPath(own));
+  return utf8Path(folderOf(target) / fsPath(own));
 }
 
 EntryType DurableFile::typeAtTarget() const {
@@ -91,8 +90,7 @@ void DurableFile::step(Step s) {
 
 void sweepTemporaryFiles(const std::string& target) {
   const std::string prefix = temporaryPrefix(target);
-  const fs::path p = fsPath(target);
-  const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  const fs::path folder = folderOf(target);
   for (const std::string& name : namesIn(utf8Path(folder)))
     if (name.rfind(prefix, 0) == 0) removeName(utf8Path(folder / fsPath(name)));
 }

@@ -32,11 +32,6 @@ void ignoreFileSizeLimitSignal() {
 
 namespace {
 
-fs::path folderOf(const std::string& target) {
-  const fs::path p(target);
-  return p.has_parent_path() ? p.parent_path() : fs::path(".");
-}
-
 int64_t modifiedNs(const struct stat& st) {
   return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }

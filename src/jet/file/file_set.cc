@@ -1,7 +1,6 @@
 #include "jet/file/file_set.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <random>
@@ -11,7 +10,6 @@
 #include "jet/file/lock_file.h"
 #include "jet/util/paths.h"
 
-namespace fs = std::filesystem;
 
 namespace jet {
 
@@ -23,11 +21,6 @@ constexpr uint64_t kLargestRecord = 1 << 20;
 
 std::string inFolder(const std::string& folder, const std::string& name) {
   return utf8Path(fsPath(folder) / fsPath(name));
-}
-
-std::string folderOf(const std::string& path) {
-  const fs::path p = fsPath(path);
-  return p.has_parent_path() ? utf8Path(p.parent_path()) : std::string(".");
 }
 
 struct Fingerprint {
@@ -395,7 +388,7 @@ Tidied tidyFolder(const std::string& folder, FaultPlan* faults) {
 
 void placeFileSet(const std::vector<SetFile>& files, Tidied& tidied, FaultPlan* faults) {
   if (files.empty()) return;
-  const std::string folder = folderOf(files.front().path);
+  const std::string folder = utf8Path(folderOf(files.front().path));
   for (const SetFile& f : files) refuseTarget(f.path);
   const Entry where = entryAt(folder);
   if (where.type != EntryType::Folder && where.type != EntryType::Link) {

@@ -26,8 +26,7 @@ std::unique_ptr<PageStore> PageStore::open(const std::string& path, FaultPlan* f
   const ErrorContext named = aboutBase(s->baseName_);
   if (path.empty() || s->baseName_.empty())
     throw Error(kInvalidFileName, "« " + path + " » n'est pas un nom de fichier valide.", named);
-  const fs::path folder = given.has_parent_path() ? given.parent_path() : fs::path(".");
-  if (!isFolder(utf8Path(folder)))
+  if (!isFolder(utf8Path(folderOf(path))))
     throw Error(kPathNotFound, "Le dossier de la base " + guillemets(path) + " n'existe pas.", named);
   if (isFolder(path))
     throw FileFault(kInvalidFileName, guillemets(path) + " est un dossier, pas une base.", Cause::InTheWay, named);

@@ -13,4 +13,9 @@ std::string utf8Path(const std::filesystem::path& path) {
 
 std::string fileNameOf(std::string_view utf8) { return utf8Path(fsPath(utf8).filename()); }
 
+std::filesystem::path folderOf(std::string_view utf8) {
+  const std::filesystem::path p = fsPath(utf8);
+  return p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
+}
+
 }  // namespace jet

@@ -15,6 +15,8 @@ std::filesystem::path fsPath(std::string_view utf8);
 std::string utf8Path(const std::filesystem::path& path);
 // The last part of a path ("ecole.mdb"), in UTF-8.
 std::string fileNameOf(std::string_view utf8);
+// The folder that holds the file at a path: "." for a bare name.
+std::filesystem::path folderOf(std::string_view utf8);
 
 // The path as the system's own calls take it. On Windows: made whole as Windows makes it
 // ("/" and "..", the current folder, a last name's trailing dots and blanks dropped, "NUL" and
